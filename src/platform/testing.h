@@ -1,0 +1,82 @@
+// Seams for tests. They live in the dayloom_testing library, which only test
+// executables link: nothing in the product can reach them.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/resource.h"
+#include "platform/win.h"
+
+namespace platform_testing {
+
+// Every seam back to the real thing.
+void Reset();
+
+// DosGetDateTime returns this moment until the clock is set again.
+void SetClock(const DATETIME& now);
+void UseRealClock();
+
+// DosGetCtryInfo answers from these settings, or from a named locale as the
+// system's own would be read ("de_DE"); the count of requests is kept.
+void SetCountryInfo(const COUNTRYINFO& info);
+void SetCountryLocale(const char* localeName);
+void UseSystemCountry();
+int CountryRequests();
+
+// Where the profile store lives.
+void SetProfilePath(const std::string& path);
+std::string ProfilePath();
+
+// Message boxes are recorded and answered instead of shown.
+struct MessageBoxRecord {
+  HWND parent;
+  HWND owner;
+  std::string text;
+  std::string caption;
+  USHORT id;
+  USHORT style;
+};
+void AnswerMessageBoxes(USHORT answer = MBID_OK);
+std::vector<MessageBoxRecord>& MessageBoxes();
+
+// Alarms are recorded (and still not sounded).
+std::vector<USHORT>& Alarms();
+
+// Called with the dialog once a modal dialog has started; it drives the
+// dialog by messages or key presses and dismisses it.
+using DialogDriver = std::function<void(HWND hwndDlg)>;
+void SetDialogDriver(DialogDriver driver);
+
+// Called once, the first time the message loop would wait for input; the
+// start-up path of the program can then be driven in-process.
+using IdleDriver = std::function<void()>;
+void SetIdleDriver(IdleDriver driver);
+
+// Delivers Qt's pending events and every queued message and paint, without
+// waiting; a WM_QUIT stays queued for the loop that owns it.
+void Pump();
+
+// Timers beyond this many fail to start.
+void SetTimerLimit(int limit);
+
+// The adapter kind that VioGetConfig reports.
+void SetAdapterKind(USHORT adapter);
+
+// Every message that reaches a window procedure, in order.
+struct MessageRecord {
+  HWND hwnd;
+  USHORT msg;
+  MPARAM mp1;
+  MPARAM mp2;
+  bool posted;
+};
+void RecordMessages(bool on);
+std::vector<MessageRecord>& RecordedMessages();
+
+// Makes a set of resources loadable under the returned module handle.
+HMODULE RegisterModule(const ResourceDirectory* resources);
+
+}  // namespace platform_testing

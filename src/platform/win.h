@@ -1,0 +1,169 @@
+// The window system: queue, windows, frame, painting, timer, message boxes
+// and alarms.
+#pragma once
+
+#include "platform/os2def.h"
+
+using PFNWP = MRESULT (*)(HWND, USHORT, MPARAM, MPARAM);
+
+struct QMSG {
+  HWND hwnd;
+  USHORT msg;
+  MPARAM mp1;
+  MPARAM mp2;
+  ULONG time;
+  POINTL ptl;
+};
+
+// Position and size of a window, in pels from the lower left of its parent.
+struct SWP {
+  USHORT fs;
+  SHORT cy;
+  SHORT cx;
+  SHORT y;
+  SHORT x;
+  HWND hwndInsertBehind;
+  HWND hwnd;
+};
+
+// Messages.
+inline constexpr USHORT WM_NULL = 0x0000;
+inline constexpr USHORT WM_CREATE = 0x0001;
+inline constexpr USHORT WM_DESTROY = 0x0002;
+inline constexpr USHORT WM_SIZE = 0x0007;
+inline constexpr USHORT WM_COMMAND = 0x0020;
+inline constexpr USHORT WM_SYSCOMMAND = 0x0021;
+inline constexpr USHORT WM_PAINT = 0x0023;
+inline constexpr USHORT WM_TIMER = 0x0024;
+inline constexpr USHORT WM_CLOSE = 0x0029;
+inline constexpr USHORT WM_QUIT = 0x002A;
+inline constexpr USHORT WM_CONTROL = 0x0030;
+inline constexpr USHORT WM_INITDLG = 0x003B;
+inline constexpr USHORT WM_USER = 0x1000;
+
+// Sources of WM_COMMAND, in the low word of the second parameter.
+inline constexpr USHORT CMDSRC_PUSHBUTTON = 1;
+inline constexpr USHORT CMDSRC_MENU = 2;
+inline constexpr USHORT CMDSRC_ACCELERATOR = 3;
+inline constexpr USHORT CMDSRC_OTHER = 0;
+
+// Special window handles.
+inline constexpr HWND HWND_DESKTOP = 1;
+inline constexpr HWND HWND_OBJECT = 2;
+inline constexpr HWND HWND_TOP = 3;
+inline constexpr HWND HWND_BOTTOM = 4;
+
+// WinQueryWindow relations.
+inline constexpr SHORT QW_NEXT = 0;
+inline constexpr SHORT QW_PREV = 1;
+inline constexpr SHORT QW_TOP = 2;
+inline constexpr SHORT QW_BOTTOM = 3;
+inline constexpr SHORT QW_OWNER = 4;
+inline constexpr SHORT QW_PARENT = 5;
+
+// Window styles.
+inline constexpr ULONG WS_VISIBLE = 0x80000000;
+inline constexpr ULONG WS_DISABLED = 0x40000000;
+inline constexpr ULONG WS_CLIPCHILDREN = 0x20000000;
+inline constexpr ULONG WS_CLIPSIBLINGS = 0x10000000;
+inline constexpr ULONG WS_SAVEBITS = 0x04000000;
+inline constexpr ULONG WS_TABSTOP = 0x00020000;
+inline constexpr ULONG WS_GROUP = 0x00010000;
+
+// Frame styles and creation flags.
+inline constexpr ULONG FS_DLGBORDER = 0x00000080;
+inline constexpr ULONG FCF_TITLEBAR = 0x00000001;
+inline constexpr ULONG FCF_SYSMENU = 0x00000002;
+inline constexpr ULONG FCF_MENU = 0x00000004;
+inline constexpr ULONG FCF_SIZEBORDER = 0x00000008;
+inline constexpr ULONG FCF_MINBUTTON = 0x00000010;
+inline constexpr ULONG FCF_MAXBUTTON = 0x00000020;
+inline constexpr ULONG FCF_DLGBORDER = 0x00000100;
+inline constexpr ULONG FCF_BORDER = 0x00000200;
+inline constexpr ULONG FCF_SHELLPOSITION = 0x00000400;
+inline constexpr ULONG FCF_TASKLIST = 0x00000800;
+inline constexpr ULONG FCF_ICON = 0x00004000;
+inline constexpr ULONG FCF_ACCELTABLE = 0x00008000;
+inline constexpr ULONG FCF_STANDARD = FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER |
+                                      FCF_MINBUTTON | FCF_MAXBUTTON | FCF_SHELLPOSITION |
+                                      FCF_TASKLIST | FCF_ICON | FCF_ACCELTABLE;
+static_assert(FCF_STANDARD == 0x0000CC3F);
+
+// WinSetWindowPos flags.
+inline constexpr USHORT SWP_SIZE = 0x0001;
+inline constexpr USHORT SWP_MOVE = 0x0002;
+inline constexpr USHORT SWP_ZORDER = 0x0004;
+inline constexpr USHORT SWP_SHOW = 0x0008;
+inline constexpr USHORT SWP_HIDE = 0x0010;
+inline constexpr USHORT SWP_ACTIVATE = 0x0080;
+inline constexpr USHORT SWP_MINIMIZE = 0x0400;
+inline constexpr USHORT SWP_MAXIMIZE = 0x0800;
+inline constexpr USHORT SWP_RESTORE = 0x1000;
+
+// Message box styles and answers.
+inline constexpr USHORT MB_OK = 0x0000;
+inline constexpr USHORT MB_NOICON = 0x0000;
+inline constexpr USHORT MB_ICONQUESTION = 0x0010;
+inline constexpr USHORT MB_ICONEXCLAMATION = 0x0020;
+inline constexpr USHORT MB_ICONASTERISK = 0x0030;
+inline constexpr USHORT MB_ICONHAND = 0x0040;
+inline constexpr USHORT MB_ICONMASK = 0x00F0;
+inline constexpr USHORT MBID_OK = 1;
+inline constexpr USHORT MBID_ERROR = 0xFFFF;
+
+// Alarm kinds.
+inline constexpr USHORT WA_WARNING = 0;
+inline constexpr USHORT WA_NOTE = 1;
+inline constexpr USHORT WA_ERROR = 2;
+
+// Thread, queue and loop.
+HAB WinInitialize(USHORT fsOptions);
+BOOL WinTerminate(HAB hab);
+HMQ WinCreateMsgQueue(HAB hab, SHORT cmsg);
+BOOL WinDestroyMsgQueue(HMQ hmq);
+BOOL WinGetMsg(HAB hab, QMSG* pqmsg, HWND hwndFilter, USHORT msgFilterFirst,
+               USHORT msgFilterLast);
+MRESULT WinDispatchMsg(HAB hab, const QMSG* pqmsg);
+BOOL WinPostMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
+MRESULT WinSendMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
+
+// Windows.
+BOOL WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle,
+                      USHORT cbWindowData);
+HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, ULONG* pflCreateFlags,
+                        PCSZ pszClientClass, PCSZ pszTitle, ULONG styleClient, HMODULE hmod,
+                        USHORT idResources, HWND* phwndClient);
+BOOL WinDestroyWindow(HWND hwnd);
+BOOL WinIsWindow(HAB hab, HWND hwnd);
+HWND WinQueryWindow(HWND hwnd, SHORT cmd, BOOL fLock);
+HWND WinWindowFromID(HWND hwndParent, USHORT id);
+USHORT WinQueryWindowUShort(HWND hwnd, SHORT index);  // QWS_ID only
+inline constexpr SHORT QWS_ID = -1;
+BOOL WinSetWindowText(HWND hwnd, PCSZ pszText);
+SHORT WinQueryWindowText(HWND hwnd, SHORT cchBufferMax, PCH pchBuffer);
+BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, SHORT x, SHORT y, SHORT cx, SHORT cy,
+                     USHORT fs);
+BOOL WinQueryWindowPos(HWND hwnd, SWP* pswp);
+MRESULT WinDefWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
+
+// Painting.
+HDC WinOpenWindowDC(HWND hwnd);
+inline constexpr ULONG PU_PELS = 0x0008;
+inline constexpr ULONG GPIT_MICRO = 0x1000;
+inline constexpr ULONG GPIA_ASSOC = 0x4000;
+HPS GpiCreatePS(HAB hab, HDC hdc, SIZEL* psizlSize, ULONG flOptions);
+HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL* prclPaint);
+BOOL WinEndPaint(HPS hps);
+BOOL WinInvalidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren);
+
+// Timer.
+USHORT WinStartTimer(HAB hab, HWND hwnd, USHORT idTimer, USHORT dtTimeout);
+BOOL WinStopTimer(HAB hab, HWND hwnd, USHORT idTimer);
+
+// Message boxes and sounds.
+USHORT WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption,
+                     USHORT idWindow, USHORT flStyle);
+BOOL WinAlarm(HWND hwndDesktop, USHORT rgfType);
+
+// Default processing for a window that shows a character surface.
+MRESULT WinDefAVioWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);

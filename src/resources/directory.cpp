@@ -1,0 +1,12 @@
+#include "resources/templates.h"
+
+namespace {
+
+const MenuTemplate kMenus[] = {MainMenu};
+const AccelTable kAccelTables[] = {MainAccelerators};
+const IconResource kIcons[] = {MainIcon};
+const DlgTemplate* const kDialogs[] = {&AboutDialogTemplate, &ConfigDialogTemplate};
+
+}  // namespace
+
+const ResourceDirectory ProgramResources = {kMenus, kAccelTables, kIcons, kDialogs};
