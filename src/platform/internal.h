@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPainter>
+#include <QPixmap>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -49,6 +50,20 @@ void Invalidate(HWND hwnd);
 // A modal loop on the one queue, until *done; a WM_QUIT that arrives ends it
 // and stays queued for the loop outside.
 void RunModalLoop(const bool& done);
+
+// Called by the widgets of windows (window.cpp): a resize sends WM_SIZE
+// (old and new size in pels) and invalidates; the first show invalidates.
+void NotifyResized(HWND hwnd, QSize oldSize, QSize newSize);
+void NotifyShown(HWND hwnd);
+
+// The widget of every client window (surface_widget.cpp): it shows the
+// character surface associated with the window, and makes its text
+// available to assistive technology.
+QWidget* CreateClientWidget(HWND hwnd, QWidget* parent);
+
+// Icons (icon.cpp).
+const IconResource* FindIcon(HMODULE hmod, USHORT id);
+QPixmap IconPixmap(const IconResource& icon);
 
 // The character surface (avio.cpp): draws the visible cells of the surface
 // that lie in `dirty`, for a window of the given size.
