@@ -99,6 +99,6 @@ const CloseRoute kCloseRoutes[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Routes, CloseTest, ::testing::ValuesIn(kCloseRoutes),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& route) { return std::string(route.param.name); });
 
 }  // namespace
