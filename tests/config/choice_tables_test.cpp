@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "config_test_support.h"
+#include "platform/dlg.h"
+#include "platform/resource.h"
+#include "platform/testing.h"
+
 namespace {
 
 template <std::size_t Width, std::size_t Count>
@@ -55,6 +60,55 @@ TEST(ChoiceTables, CellSizesAndTheirNamesAgree) {
     EXPECT_EQ(CellSizeTable[k].width, expected[k].first) << "entry " << k;
     EXPECT_EQ(CellSizeTable[k].height, expected[k].second) << "entry " << k;
   }
+}
+
+// A dialog of its own with one list box per filler.
+constexpr ULONG kList = WS_VISIBLE;
+constexpr DlgItemTemplate kListItems[] = {
+    {WC_LISTBOX, 11, "", 5, 5, 40, 40, kList},  {WC_LISTBOX, 12, "", 50, 5, 40, 40, kList},
+    {WC_LISTBOX, 13, "", 95, 5, 40, 40, kList}, {WC_LISTBOX, 14, "", 140, 5, 40, 40, kList},
+    {WC_LISTBOX, 15, "", 5, 50, 40, 40, kList}, {WC_LISTBOX, 16, "", 50, 50, 40, 40, kList},
+};
+constexpr USHORT kListDialog = 10;
+constexpr DlgTemplate kListDialogTemplate = {
+    kListDialog, 437, "Lists", 10, 10, 200, 100, FS_DLGBORDER, FCF_DLGBORDER, kListItems};
+constexpr const DlgTemplate* kDialogs[] = {&kListDialogTemplate};
+const ResourceDirectory kListResources = {{}, {}, {}, kDialogs};
+
+MRESULT ListDialogProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
+  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+TEST(ChoiceLists, FillingTwiceLeavesTheTableOnceInOrder) {
+  config_test::EnsureQueue();
+  static const HMODULE module = platform_testing::RegisterModule(&kListResources);
+  const HWND dlg =
+      WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, ListDialogProc, module, kListDialog, nullptr);
+  ASSERT_NE(dlg, NULLHANDLE);
+
+  struct Filler {
+    void (*fill)(HWND, USHORT);
+    USHORT id;
+    std::vector<std::string> expected;
+  };
+  const Filler fillers[] = {
+      {FillHourList, 11, Texts(HourChoiceTable)},   {FillMinuteList, 12, Texts(MinuteChoiceTable)},
+      {FillYearList, 13, Texts(YearChoiceTable)},   {FillDayList, 14, Texts(DayChoiceTable)},
+      {FillMonthList, 15, Texts(MonthChoiceTable)}, {FillColourList, 16, Texts(ColourChoiceTable)},
+  };
+  for (const Filler& f : fillers) {
+    f.fill(dlg, f.id);
+    EXPECT_EQ(config_test::ListItems(dlg, f.id), f.expected) << "list " << f.id;
+    f.fill(dlg, f.id);
+    EXPECT_EQ(config_test::ListItems(dlg, f.id), f.expected) << "list " << f.id << ", again";
+  }
+  EXPECT_EQ(config_test::ListItems(dlg, 11).size(), 25u);
+  EXPECT_EQ(config_test::ListItems(dlg, 11).back(), "24");
+  EXPECT_EQ(config_test::ListItems(dlg, 12).size(), 61u);
+  EXPECT_EQ(config_test::ListItems(dlg, 12).back(), "60");
+  EXPECT_EQ(config_test::ListItems(dlg, 13).size(), 21u);
+  EXPECT_EQ(config_test::ListItems(dlg, 13).back(), "2000");
+  WinDestroyWindow(dlg);
 }
 
 }  // namespace

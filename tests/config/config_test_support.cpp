@@ -1,0 +1,67 @@
+#include "config_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+namespace config_test {
+
+HAB EnsureQueue() {
+  static const HAB hab = WinInitialize(0);
+  static const HMQ hmq = WinCreateMsgQueue(hab, 0);
+  (void)hmq;
+  return hab;
+}
+
+std::vector<std::string> ListItems(HWND hwndDlg, USHORT idList) {
+  const LONG count =
+      LONGFROMMR(WinSendDlgItemMsg(hwndDlg, idList, LM_QUERYITEMCOUNT, MPVOID, MPVOID));
+  std::vector<std::string> items;
+  for (SHORT i = 0; i < count; ++i) {
+    char text[64] = {};
+    WinSendDlgItemMsg(hwndDlg, idList, LM_QUERYITEMTEXT, MPFROM2SHORT(i, sizeof text),
+                      MPFROMP(text));
+    items.emplace_back(text);
+  }
+  return items;
+}
+
+SHORT Selection(HWND hwndDlg, USHORT idList) {
+  return SHORT1FROMMR(
+      WinSendDlgItemMsg(hwndDlg, idList, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), MPVOID));
+}
+
+std::string SelectedText(HWND hwndDlg, USHORT idList) {
+  const SHORT position = Selection(hwndDlg, idList);
+  if (position < 0) return "";
+  const auto items = ListItems(hwndDlg, idList);
+  return static_cast<std::size_t>(position) < items.size() ? items[position] : "?";
+}
+
+void Select(HWND hwndDlg, USHORT idList, SHORT position) {
+  WinSendDlgItemMsg(hwndDlg, idList, LM_SELECTITEM, MPFROMSHORT(position), MPFROMSHORT(TRUE));
+}
+
+bool Checked(HWND hwndDlg, USHORT idButton) {
+  return SHORT1FROMMR(WinSendDlgItemMsg(hwndDlg, idButton, BM_QUERYCHECK, MPVOID, MPVOID)) != 0;
+}
+
+void Click(HWND hwndDlg, USHORT idControl) {
+  const HWND control = WinWindowFromID(hwndDlg, idControl);
+  for (QWidget* widget : QApplication::allWidgets()) {
+    const QVariant tag = widget->property("hwnd");
+    if (tag.isValid() && tag.value<quint32>() == control) {
+      QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(4, widget->height() / 2));
+      return;
+    }
+  }
+  ADD_FAILURE() << "no widget for control " << idControl;
+}
+
+void Press(HWND hwndDlg, USHORT idButton) {
+  WinSendMsg(hwndDlg, WM_COMMAND, MPFROMUSHORT(idButton), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+}
+
+}  // namespace config_test

@@ -1,0 +1,137 @@
+// The Configure command run in the whole program, in-process: the dialog is
+// driven by messages while it runs modally.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "config/config_dialog.h"
+#include "config_test_support.h"
+#include "platform/dlg.h"
+#include "platform/prf.h"
+#include "platform/testing.h"
+#include "resources/ids.h"
+#include "shell/app_state.h"
+#include "shell/settings.h"
+#include "support/program_fixture.h"
+
+namespace {
+
+using config_test::Click;
+using config_test::Press;
+using config_test::Select;
+
+class ConfigureCommandTest : public ProgramFixture {
+ protected:
+  // Runs the program, and in it the Configure command with `drive` working
+  // the dialog; `after` sees the program once the command has returned and
+  // every resulting message and paint has been delivered.
+  void Configure(std::function<void(HWND)> drive, std::function<void()> after = {}) {
+    RunProgram([&] {
+      platform_testing::Pump();
+      platform_testing::SetDialogDriver([&](HWND hwndDlg) {
+        dialogRan_ = true;
+        drive(hwndDlg);
+      });
+      hwndClient_ = client;  // the fixture's own guess changes once the program ends
+      platform_testing::RecordedMessages().clear();
+      ConfigureCommand(hwndClient_);
+      platform_testing::Pump();
+      messagesAfter_ = platform_testing::RecordedMessages();
+      if (after) after();
+      CloseProgram();
+    });
+    EXPECT_TRUE(dialogRan_);
+  }
+
+  // The profile entry: its length and, when it has 22 bytes, the record.
+  static ULONG StoredLength(SettingsImage* image = nullptr) {
+    BYTE buffer[64] = {};
+    ULONG length = sizeof buffer;
+    PrfQueryProfileData(HINI_PROFILE, kProfileApp, kProfileKey, buffer, &length);
+    if (image != nullptr && length == kSettingsSize)
+      std::copy_n(buffer, kSettingsSize, image->data());
+    return length;
+  }
+
+  bool ClientPainted() const {
+    return std::any_of(messagesAfter_.begin(), messagesAfter_.end(),
+                       [&](const auto& m) { return m.hwnd == hwndClient_ && m.msg == WM_PAINT; });
+  }
+
+  HWND hwndClient_ = NULLHANDLE;
+  bool dialogRan_ = false;
+  std::vector<platform_testing::MessageRecord> messagesAfter_;
+};
+
+TEST_F(ConfigureCommandTest, OkWithoutSavingChangesTheSettingsAndRepaintsButWritesNothing) {
+  Configure([](HWND dlg) {
+    Select(dlg, IDC_FOREGROUND, 14);
+    Select(dlg, IDC_BACKGROUND, 12);
+    Press(dlg, DID_OK);
+  });
+  EXPECT_EQ(calendarSettings.fillAttr, 0xCE);
+  EXPECT_TRUE(ClientPainted());
+  EXPECT_EQ(StoredLength(), 0u);
+}
+
+TEST_F(ConfigureCommandTest, OkWithSavingWritesTheRecordWithItsOldGeometry) {
+  Configure([](HWND dlg) {
+    Select(dlg, IDC_BIRTH_MONTH, 7);
+    Select(dlg, IDC_BIRTH_DAY, 4);
+    Click(dlg, IDC_SAVE_TO_DISK);
+    Press(dlg, DID_OK);
+  });
+  SettingsImage stored{};
+  ASSERT_EQ(StoredLength(&stored), kSettingsSize);
+  const CalendarSettings record = DecodeSettings(stored);
+  EXPECT_STREQ(record.birthMonth, "07");
+  EXPECT_STREQ(record.birthDay, "04");
+  EXPECT_EQ(record.windowX, -1);
+  EXPECT_EQ(record.windowY, 0);
+  EXPECT_EQ(record.windowCx, 200);
+  EXPECT_EQ(record.windowCy, 257);
+  EXPECT_EQ(stored, EncodeSettings(calendarSettings));
+}
+
+TEST_F(ConfigureCommandTest, OkWithSavingAndPositionCapturesTheFrame) {
+  SWP frame{};
+  RunProgram([&] {
+    WinSetWindowPos(AppState.hwndFrame, HWND_TOP, 140, 90, 330, 310, SWP_MOVE | SWP_SIZE);
+    platform_testing::Pump();
+    WinQueryWindowPos(AppState.hwndFrame, &frame);
+    platform_testing::SetDialogDriver([](HWND dlg) {
+      Click(dlg, IDC_SAVE_POSITION);
+      Click(dlg, IDC_SAVE_TO_DISK);
+      Press(dlg, DID_OK);
+    });
+    ConfigureCommand(client);
+    CloseProgram();
+  });
+  EXPECT_TRUE(AppState.savePosition);
+  SettingsImage stored{};
+  ASSERT_EQ(StoredLength(&stored), kSettingsSize);
+  const CalendarSettings record = DecodeSettings(stored);
+  EXPECT_EQ(record.windowX, frame.x);
+  EXPECT_EQ(record.windowY, frame.y);
+  EXPECT_EQ(record.windowCx, frame.cx);
+  EXPECT_EQ(record.windowCy, frame.cy);
+  EXPECT_EQ(record.windowCx, 330);
+  EXPECT_EQ(record.windowCy, 310);
+}
+
+TEST_F(ConfigureCommandTest, CancelRepaintsNothingAndWritesNothing) {
+  const CalendarSettings before = calendarSettings;
+  Configure([](HWND dlg) {
+    Select(dlg, IDC_FOREGROUND, 0);
+    Select(dlg, IDC_CELL_SIZE, 1);
+    Click(dlg, IDC_SAVE_TO_DISK);
+    Press(dlg, DID_CANCEL);
+  });
+  EXPECT_FALSE(ClientPainted());
+  EXPECT_EQ(StoredLength(), 0u);
+  EXPECT_EQ(EncodeSettings(calendarSettings), EncodeSettings(before));
+  EXPECT_TRUE(AppState.saveToProfile);  // the one change CANCEL keeps
+}
+
+}  // namespace
