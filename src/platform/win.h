@@ -140,7 +140,7 @@ HWND WinWindowFromID(HWND hwndParent, USHORT id);
 USHORT WinQueryWindowUShort(HWND hwnd, SHORT index);  // QWS_ID only
 inline constexpr SHORT QWS_ID = -1;
 BOOL WinSetWindowText(HWND hwnd, PCSZ pszText);
-SHORT WinQueryWindowText(HWND hwnd, SHORT cchBufferMax, PCH pchBuffer);
+SHORT WinQueryWindowText(HWND hwnd, SHORT cchBufferMax, PSZ pchBuffer);
 BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, SHORT x, SHORT y, SHORT cx, SHORT cy,
                      USHORT fs);
 BOOL WinQueryWindowPos(HWND hwnd, SWP* pswp);
