@@ -73,6 +73,9 @@ QPixmap IconPixmap(const IconResource& icon);
 // that lie in `dirty`, for a window of the given size.
 void PaintSurface(HVPS hvps, QPainter& painter, const QRect& dirty, QSize windowSize);
 
+// Whether a WM_TIMER of that timer already waits in the queue (queue.cpp).
+bool TimerMessageWaiting(HWND hwnd, USHORT idTimer);
+
 // Timers of a window that goes away (timer.cpp).
 void StopTimersOf(HWND hwnd);
 

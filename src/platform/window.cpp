@@ -69,15 +69,20 @@ std::vector<HWND> ChildrenOf(HWND parent) {
 }
 
 void NotifyResized(HWND hwnd, QSize oldSize, QSize newSize) {
-  WinSendMsg(hwnd, WM_SIZE,
-             MPFROM2SHORT(static_cast<SHORT>(oldSize.width()), static_cast<SHORT>(oldSize.height())),
-             MPFROM2SHORT(static_cast<SHORT>(newSize.width()), static_cast<SHORT>(newSize.height())));
+  WinSendMsg(
+      hwnd, WM_SIZE,
+      MPFROM2SHORT(static_cast<SHORT>(oldSize.width()), static_cast<SHORT>(oldSize.height())),
+      MPFROM2SHORT(static_cast<SHORT>(newSize.width()), static_cast<SHORT>(newSize.height())));
   Invalidate(hwnd);
 }
 
-void NotifyShown(HWND hwnd) { Invalidate(hwnd); }
+void NotifyShown(HWND hwnd) {
+  Invalidate(hwnd);
+}
 
-void RecordPosted(const QMSG& qmsg) { Record(qmsg.hwnd, qmsg.msg, qmsg.mp1, qmsg.mp2, true); }
+void RecordPosted(const QMSG& qmsg) {
+  Record(qmsg.hwnd, qmsg.msg, qmsg.mp1, qmsg.mp2, true);
+}
 
 MRESULT DeliverPosted(const QMSG& qmsg) {
   Window* w = Find(qmsg.hwnd);
@@ -123,7 +128,9 @@ BOOL WinDestroyWindow(HWND hwnd) {
   return TRUE;
 }
 
-BOOL WinIsWindow(HAB, HWND hwnd) { return Find(hwnd) ? TRUE : FALSE; }
+BOOL WinIsWindow(HAB, HWND hwnd) {
+  return Find(hwnd) ? TRUE : FALSE;
+}
 
 HWND WinQueryWindow(HWND hwnd, SHORT cmd, BOOL) {
   const platform::Window* w = Find(hwnd);
