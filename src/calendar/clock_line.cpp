@@ -31,8 +31,10 @@ Separator SeparatorOf(const CHAR (&field)[2]) {
   return {{field[0], '\0'}};
 }
 
+// The length written into a buffer of kClockBufferSize characters.
 int Formatted(int length) {
-  return length < 0 ? 0 : length;
+  constexpr int kLongest = static_cast<int>(kClockBufferSize) - 1;
+  return length < 0 ? 0 : (length > kLongest ? kLongest : length);
 }
 
 void WriteText(PCH text, int length, USHORT column, HVPS hvps) {
