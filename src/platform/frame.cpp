@@ -12,8 +12,6 @@
 namespace platform {
 namespace {
 
-inline constexpr USHORT FID_CLIENT = 0x8008;
-
 std::map<std::string, PFNWP>& classes() {
   static std::map<std::string, PFNWP> c;
   return c;

@@ -18,6 +18,7 @@ struct Queue {
   std::deque<QMSG> messages;
   std::vector<HWND> invalid;  // windows due for WM_PAINT, in order
   QApplication* ownApp = nullptr;
+  int depth = 0;  // queues created and not yet destroyed
   QElapsedTimer clock;
 };
 
@@ -105,6 +106,7 @@ HMQ WinCreateMsgQueue(HAB, SHORT) {
     QApplication::setQuitOnLastWindowClosed(false);
   }
   queue().clock.start();
+  ++queue().depth;
   return 1;
 }
 
@@ -112,8 +114,10 @@ BOOL WinDestroyMsgQueue(HMQ) {
   auto& q = queue();
   q.messages.clear();
   q.invalid.clear();
-  delete q.ownApp;
-  q.ownApp = nullptr;
+  if (q.depth > 0 && --q.depth == 0) {
+    delete q.ownApp;
+    q.ownApp = nullptr;
+  }
   return TRUE;
 }
 

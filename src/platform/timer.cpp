@@ -44,3 +44,7 @@ USHORT WinStartTimer(HAB, HWND hwnd, USHORT idTimer, USHORT dtTimeout) {
 BOOL WinStopTimer(HAB, HWND hwnd, USHORT idTimer) {
   return platform::timers().erase({hwnd, idTimer}) ? TRUE : FALSE;
 }
+
+int platform_testing::ActiveTimerCount() {
+  return static_cast<int>(platform::timers().size());
+}

@@ -53,6 +53,9 @@ inline constexpr HWND HWND_OBJECT = 2;
 inline constexpr HWND HWND_TOP = 3;
 inline constexpr HWND HWND_BOTTOM = 4;
 
+// The id of a frame's client window.
+inline constexpr USHORT FID_CLIENT = 0x8008;
+
 // WinQueryWindow relations.
 inline constexpr SHORT QW_NEXT = 0;
 inline constexpr SHORT QW_PREV = 1;
