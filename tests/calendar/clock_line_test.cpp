@@ -179,6 +179,7 @@ TEST_F(ClockLine, CountrySettingsFromTheSystemLocale) {
       {"en_US", "Mon 11/14/94 2:05:09pm"},
       {"de_DE", "Mon 14.11.9414:05:09"},
       {"sv_SE", "Mon 94-11-1414:05:09"},
+      {"en_GB", "Mon 14/11/9414:05:09"},
   };
   for (const auto& c : cases) {
     countryInfo = {};
