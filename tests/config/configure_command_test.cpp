@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "config/config_dialog.h"
@@ -10,6 +12,7 @@
 #include "platform/dlg.h"
 #include "platform/prf.h"
 #include "platform/testing.h"
+#include "platform/vio.h"
 #include "resources/ids.h"
 #include "shell/app_state.h"
 #include "shell/settings.h"
@@ -24,9 +27,11 @@ using config_test::Select;
 class ConfigureCommandTest : public ProgramFixture {
  protected:
   // Runs the program, and in it the Configure command with `drive` working
-  // the dialog; `after` sees the program once the command has returned and
-  // every resulting message and paint has been delivered.
-  void Configure(std::function<void(HWND)> drive, std::function<void()> after = {}) {
+  // the dialog; `before` sees the program just before the command, `after`
+  // once the command has returned and every resulting message and paint has
+  // been delivered.
+  void Configure(std::function<void(HWND)> drive, std::function<void()> after = {},
+                 std::function<void()> before = {}) {
     RunProgram([&] {
       platform_testing::Pump();
       platform_testing::SetDialogDriver([&](HWND hwndDlg) {
@@ -34,8 +39,11 @@ class ConfigureCommandTest : public ProgramFixture {
         drive(hwndDlg);
       });
       hwndClient_ = client;  // the fixture's own guess changes once the program ends
+      if (before) before();
       platform_testing::RecordedMessages().clear();
-      ConfigureCommand(hwndClient_);
+      // As the menu sends it.
+      WinSendMsg(hwndClient_, WM_COMMAND, MPFROMUSHORT(CMD_CONFIGURE),
+                 MPFROM2SHORT(CMDSRC_MENU, FALSE));
       platform_testing::Pump();
       messagesAfter_ = platform_testing::RecordedMessages();
       if (after) after();
@@ -52,6 +60,27 @@ class ConfigureCommandTest : public ProgramFixture {
     if (image != nullptr && length == kSettingsSize)
       std::copy_n(buffer, kSettingsSize, image->data());
     return length;
+  }
+
+  static std::string Row(USHORT row) {
+    char text[24] = {};
+    USHORT length = sizeof text - 1;
+    VioReadCharStr(text, &length, row, 0, AppState.hvps);
+    return std::string(text, length);
+  }
+
+  static BYTE AttrAt(USHORT row, USHORT column) {
+    char cell[2] = {};
+    USHORT length = sizeof cell;
+    VioReadCellStr(cell, &length, row, column, AppState.hvps);
+    return static_cast<BYTE>(cell[1]);
+  }
+
+  static std::pair<SHORT, SHORT> CellSize() {
+    SHORT height = 0;
+    SHORT width = 0;
+    VioGetDeviceCellSize(&height, &width, AppState.hvps);
+    return {height, width};
   }
 
   bool ClientPainted() const {
@@ -120,15 +149,52 @@ TEST_F(ConfigureCommandTest, OkWithSavingAndPositionCapturesTheFrame) {
   EXPECT_EQ(record.windowCy, 310);
 }
 
+TEST_F(ConfigureCommandTest, OkShowsTheNewColoursAndCellSizeAtOnce) {
+  std::pair<SHORT, SHORT> cell;
+  BYTE attr = 0;
+  Configure(
+      [](HWND dlg) {
+        Select(dlg, IDC_FOREGROUND, 14);
+        Select(dlg, IDC_BACKGROUND, 12);
+        Select(dlg, IDC_CELL_SIZE, 6);  // "12 x 22" on an 8514/A
+        Press(dlg, DID_OK);
+      },
+      [&] {
+        cell = CellSize();
+        attr = AttrAt(20, 100);
+      });
+  EXPECT_EQ(cell, (std::pair<SHORT, SHORT>{22, 12}));
+  EXPECT_EQ(attr, 0xCE);
+}
+
+TEST_F(ConfigureCommandTest, ANewBirthdayAppearsOnTheHolidayLine) {
+  std::string holidayBefore;
+  std::string holidayAfter;
+  // Today is 15 January 2025; 20 January comes before any holiday.
+  Configure(
+      [](HWND dlg) {
+        Select(dlg, IDC_BIRTH_MONTH, 1);
+        Select(dlg, IDC_BIRTH_DAY, 20);
+        Press(dlg, DID_OK);
+      },
+      [&] { holidayAfter = Row(12); }, [&] { holidayBefore = Row(12); });
+  EXPECT_EQ(holidayAfter.substr(0, 15), "  Your Birthday");
+  EXPECT_NE(holidayBefore.substr(0, 15), "  Your Birthday");
+}
+
 TEST_F(ConfigureCommandTest, CancelRepaintsNothingAndWritesNothing) {
   const CalendarSettings before = calendarSettings;
-  Configure([](HWND dlg) {
-    Select(dlg, IDC_FOREGROUND, 0);
-    Select(dlg, IDC_CELL_SIZE, 1);
-    Click(dlg, IDC_SAVE_TO_DISK);
-    Press(dlg, DID_CANCEL);
-  });
+  std::pair<SHORT, SHORT> cell;
+  Configure(
+      [](HWND dlg) {
+        Select(dlg, IDC_FOREGROUND, 0);
+        Select(dlg, IDC_CELL_SIZE, 1);
+        Click(dlg, IDC_SAVE_TO_DISK);
+        Press(dlg, DID_CANCEL);
+      },
+      [&] { cell = CellSize(); });
   EXPECT_FALSE(ClientPainted());
+  EXPECT_EQ(cell, (std::pair<SHORT, SHORT>{17, 8}));
   EXPECT_EQ(StoredLength(), 0u);
   EXPECT_EQ(EncodeSettings(calendarSettings), EncodeSettings(before));
   EXPECT_TRUE(AppState.saveToProfile);  // the one change CANCEL keeps
