@@ -1,7 +1,8 @@
 // The items of one list box: code page 437 strings addressed by zero-based
-// position. They are kept in blocks of a few hundred, so that inserting at a
-// position, or in sorted order, costs a walk over the blocks and a move
-// inside one block instead of a move of the whole list.
+// position. They are kept in blocks of one to two hundred, with the blocks'
+// counts in a Fenwick tree: inserting at a position, or in sorted order,
+// costs a few steps through the tree and a move inside one block instead of
+// a move of the whole list.
 #pragma once
 
 #include <algorithm>
@@ -33,7 +34,7 @@ inline int CompareListText(std::string_view a, std::string_view b) {
 
 class ListItems {
  public:
-  static constexpr std::size_t kBlockSize = 512;
+  static constexpr std::size_t kBlockSize = 128;
 
   std::size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
@@ -50,16 +51,16 @@ class ListItems {
 
   // Inserts before `pos` (pos == size() appends); returns pos.
   std::size_t insert(std::size_t pos, std::string text) {
-    if (blocks_.empty()) blocks_.emplace_back();
-    std::size_t block = 0;
-    std::size_t offset = pos;
-    while (block + 1 < blocks_.size() && offset > blocks_[block].size()) {
-      offset -= blocks_[block].size();
-      ++block;
+    if (blocks_.empty()) {
+      blocks_.emplace_back();
+      rebuildCounts();
     }
+    auto [block, offset] =
+        pos == count_ ? std::pair{blocks_.size() - 1, blocks_.back().size()} : locate(pos);
     auto& items = blocks_[block];
     items.insert(items.begin() + static_cast<std::ptrdiff_t>(offset), std::move(text));
     ++count_;
+    addToCount(block, 1);
     if (items.size() >= 2 * kBlockSize) split(block);
     return pos;
   }
@@ -76,11 +77,11 @@ class ListItems {
     const auto firstAfter = std::partition_point(
         blocks_.begin(), blocks_.end(), [&](const auto& items) { return before(items.front()); });
     if (firstAfter == blocks_.begin()) return 0;
-    const auto block = firstAfter - 1;
-    std::size_t pos = 0;
-    for (auto it = blocks_.begin(); it != block; ++it) pos += it->size();
-    return pos + static_cast<std::size_t>(
-                     std::partition_point(block->begin(), block->end(), before) - block->begin());
+    const auto block = static_cast<std::size_t>(firstAfter - blocks_.begin()) - 1;
+    const auto& items = blocks_[block];
+    return countBefore(block) +
+           static_cast<std::size_t>(std::partition_point(items.begin(), items.end(), before) -
+                                    items.begin());
   }
 
   void erase(std::size_t pos) {
@@ -88,22 +89,57 @@ class ListItems {
     auto& items = blocks_[block];
     items.erase(items.begin() + static_cast<std::ptrdiff_t>(offset));
     --count_;
-    if (items.empty()) blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(block));
+    if (items.empty()) {
+      blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(block));
+      rebuildCounts();
+    } else {
+      addToCount(block, -1);
+    }
   }
 
   void clear() {
     blocks_.clear();
+    counts_.clear();
     count_ = 0;
   }
 
  private:
-  std::pair<std::size_t, std::size_t> locate(std::size_t pos) const {
-    std::size_t block = 0;
-    while (pos >= blocks_[block].size()) {
-      pos -= blocks_[block].size();
-      ++block;
+  // The item counts of the blocks as a Fenwick tree (counts_[i] covers the
+  // blocks i - lowbit(i) + 1 .. i, counting from 1), so that finding a
+  // position's block and a block's first position take a few steps, not a
+  // walk over every block.
+  void rebuildCounts() {
+    counts_.assign(blocks_.size() + 1, 0);
+    for (std::size_t i = 1; i < counts_.size(); ++i) {
+      counts_[i] += blocks_[i - 1].size();
+      const std::size_t parent = i + (i & (~i + 1));
+      if (parent < counts_.size()) counts_[parent] += counts_[i];
     }
-    return {block, pos};
+  }
+
+  void addToCount(std::size_t block, int delta) {
+    for (std::size_t i = block + 1; i < counts_.size(); i += i & (~i + 1))
+      counts_[i] = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(counts_[i]) + delta);
+  }
+
+  std::size_t countBefore(std::size_t block) const {
+    std::size_t sum = 0;
+    for (std::size_t i = block; i > 0; i -= i & (~i + 1)) sum += counts_[i];
+    return sum;
+  }
+
+  // The block holding `pos` and the offset in it.
+  std::pair<std::size_t, std::size_t> locate(std::size_t pos) const {
+    std::size_t index = 0;  // blocks wholly before pos
+    std::size_t step = 1;
+    while (step * 2 < counts_.size()) step *= 2;
+    for (; step > 0; step /= 2) {
+      if (index + step < counts_.size() && counts_[index + step] <= pos) {
+        index += step;
+        pos -= counts_[index];
+      }
+    }
+    return {index, pos};
   }
 
   void split(std::size_t block) {
@@ -112,9 +148,11 @@ class ListItems {
                                   std::make_move_iterator(items.end()));
     items.resize(kBlockSize);
     blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(block) + 1, std::move(tail));
+    rebuildCounts();
   }
 
   std::vector<std::vector<std::string>> blocks_;  // never an empty block
+  std::vector<std::size_t> counts_;
   std::size_t count_ = 0;
 };
 
