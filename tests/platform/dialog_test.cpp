@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <cmath>
@@ -13,6 +14,8 @@
 
 #include "platform/dlg.h"
 #include "platform/testing.h"
+#include "resources/ids.h"
+#include "resources/templates.h"
 
 namespace {
 
@@ -194,6 +197,24 @@ TEST_F(DialogTest, ControlsArePlacedInDialogUnitsFromTheLowerLeft) {
   EXPECT_GT(ItemWidget(DID_OK)->geometry().top(), list.bottom());  // y = 5 is below y = 30
 }
 
+TEST_F(DialogTest, TheAboutBoxHasNoTitleBarAndItsIconStandsAtItsOwnSize) {
+  platform_testing::RecordMessages(true);
+  dialog_ = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, TestDlgProc, NULLHANDLE, DLG_ABOUT, nullptr);
+  ASSERT_NE(dialog_, NULLHANDLE);
+  widget_ = WidgetNamed(QStringLiteral("dialog-%1").arg(DLG_ABOUT));
+  ASSERT_NE(widget_, nullptr);
+  EXPECT_TRUE(widget_->windowFlags() & Qt::FramelessWindowHint);
+  const QLabel* icon = nullptr;
+  for (const QLabel* label : widget_->findChildren<QLabel*>())
+    if (!label->pixmap().isNull()) icon = label;
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->size(), QSize(MainIcon.cx, MainIcon.cy));
+  // Placed at (8, 65) from the lower left: its bottom edge stands 65 units up.
+  const QFontMetrics metrics(widget_->font());
+  EXPECT_NEAR(icon->geometry().bottom() + 1, widget_->height() - 65 * metrics.height() / 8.0, 1);
+  EXPECT_NEAR(icon->x(), 8 * metrics.averageCharWidth() / 4.0, 1);
+}
+
 TEST_F(DialogTest, MnemonicsBecomeQtMnemonics) {
   Load();
   auto* check = qobject_cast<QAbstractButton*>(ItemWidget(kAutoCheck));
@@ -209,6 +230,7 @@ struct KeyCase {
   Qt::Key key;
   USHORT command;  // 0: a WM_CONTROL LN_ENTER from the focused list
   USHORT source;
+  bool toFocus = false;  // the key goes to the focused control, which passes it on
 };
 
 TEST_F(DialogTest, EnterAndEscapeReachTheProcedureAndCloseNothing) {
@@ -231,7 +253,7 @@ TEST_F(DialogTest, EnterAndEscapeReachTheProcedureAndCloseNothing) {
     Load(c.dialog);
     Show();
     if (c.focus) ItemWidget(c.focus)->setFocus();
-    QTest::keyClick(widget_, c.key);
+    QTest::keyClick(c.toFocus ? ItemWidget(c.focus) : widget_, c.key);
     platform_testing::Pump();
     if (c.command)
       ExpectDialogMessages({Command(c.command, c.source)});

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <random>
 #include <sstream>
@@ -188,9 +189,9 @@ class ListBoxTest : public ::testing::Test {
             MPFROMHWND(WinWindowFromID(dialog_, id)), false};
   }
 
-  QAbstractItemView* View() {
+  QAbstractItemView* View(USHORT id = kList) {
     for (QWidget* w : QApplication::allWidgets())
-      if (w->objectName() == QStringLiteral("control-%1").arg(kList) && w->isWindow() == false)
+      if (w->objectName() == QStringLiteral("control-%1").arg(id))
         if (auto* view = qobject_cast<QAbstractItemView*>(w)) return view;
     return nullptr;
   }
@@ -288,8 +289,8 @@ TEST_F(ListBoxTest, AClickSelectsAndReportsLikeTheMessageAndADoubleClickEnters) 
   QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, two);
   EXPECT_EQ(Selection(), 2);
   platform_testing::Pump();
-  ExpectDialogMessages({Control(LN_SELECT), Control(LN_SELECT), Control(LN_SELECT),
-                        Control(LN_ENTER)});
+  ExpectDialogMessages(
+      {Control(LN_SELECT), Control(LN_SELECT), Control(LN_SELECT), Control(LN_ENTER)});
 }
 
 TEST_F(ListBoxTest, TheViewShowsTheRecordsOncePumped) {
@@ -316,6 +317,25 @@ TEST_F(ListBoxTest, TheTopIndexIsSetAndQueried) {
   QAbstractItemView* view = View();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->indexAt(QPoint(2, 2)).row(), 40);
+}
+
+TEST_F(ListBoxTest, OnlyAHorizontallyScrollingListScrollsToItsWidestItem) {
+  const std::string wide(200, 'W');
+  for (USHORT id : {kList, kOther}) {
+    Insert(LIT_END, "short", id);
+    Insert(LIT_END, wide.c_str(), id);
+  }
+  QAbstractItemView* plain = View(kList);
+  QAbstractItemView* scrolling = View(kOther);
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(scrolling, nullptr);
+  scrolling->window()->show();
+  platform_testing::Pump();
+  EXPECT_EQ(plain->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_GT(scrolling->horizontalScrollBar()->maximum(), 0);
+  Send(LM_DELETEITEM, MPFROMSHORT(1), 0, kOther);  // the wide one goes
+  platform_testing::Pump();
+  EXPECT_EQ(scrolling->horizontalScrollBar()->maximum(), 0);
 }
 
 }  // namespace
