@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -241,6 +242,15 @@ Qt::WindowFlags FlagsOf(const DlgTemplate& t) {
   return flags;
 }
 
+// The window manager keeps the dialog above the window of its owner.
+void StackOverOwner(QWidget& dialog, HWND owner) {
+  const QWidget* ownerWidget = WidgetOf(owner);
+  if (!ownerWidget) return;
+  dialog.winId();  // the dialog needs its window to name a transient parent
+  QWindow* ownerWindow = ownerWidget->window()->windowHandle();
+  if (dialog.windowHandle() && ownerWindow) dialog.windowHandle()->setTransientParent(ownerWindow);
+}
+
 }  // namespace
 
 PFNWP ControlClassProc(ULONG windowClass) {
@@ -354,6 +364,7 @@ USHORT WinProcessDlg(HWND hwndDlg) {
   QWidget* widget = WidgetOf(hwndDlg);
   if (!state || !widget) return DID_ERROR;
   if (!state->dismissed) {
+    StackOverOwner(*widget, Find(hwndDlg)->owner);
     widget->setWindowModality(Qt::ApplicationModal);
     widget->show();
     RunDialogDriver(hwndDlg);

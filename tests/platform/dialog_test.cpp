@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QWindow>
 #include <cmath>
 #include <sstream>
 #include <vector>
@@ -168,6 +169,9 @@ class DialogTest : public ::testing::Test {
   static inline HMODULE module_ = NULLHANDLE;
   HWND dialog_ = NULLHANDLE;
   QWidget* widget_ = nullptr;
+
+ public:
+  static HMODULE Module() { return module_; }
 };
 
 TEST_F(DialogTest, WmInitDlgReachesTheProcedureFirstWithTheFocusCandidate) {
@@ -378,6 +382,50 @@ TEST_F(DialogTest, WinDlgBoxReturnsTheDismissValueWithTheDriverAtTheKeys) {
   EXPECT_TRUE(same) << "expected:\n" << Describe(expected) << "actual:\n" << Describe(ran);
   EXPECT_EQ(WinWindowFromID(running, kField), NULLHANDLE);  // destroyed with the dialog
   dialog_ = NULLHANDLE;
+}
+
+// A dialog that runs a second one over itself, as a help button does.
+USHORT innerResult = 0;
+MRESULT OuterDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_COMMAND && USHORT1FROMMP(mp1) == kApply) {
+    innerResult =
+        WinDlgBox(HWND_DESKTOP, hwnd, TestDlgProc, DialogTest::Module(), kNoDefaultDialog, nullptr);
+    return 0;
+  }
+  if (msg == WM_COMMAND && USHORT1FROMMP(mp1) == DID_OK) {
+    WinDismissDlg(hwnd, 3);
+    return 0;
+  }
+  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(DialogTest, ADialogOverADialogRunsAndReturnsToIt) {
+  dismissOn = DID_CANCEL;  // the inner dialog's procedure
+  dismissWith = 5;
+  HWND outer = NULLHANDLE;
+  bool stackedOverOuter = false;
+  bool outerStillShown = false;
+  platform_testing::SetDialogDriver([&](HWND hwnd) {
+    QWidget* inner = WidgetNamed(QStringLiteral("dialog-%1").arg(kNoDefaultDialog));
+    if (!outer) {
+      outer = hwnd;
+      QWidget* widget = WidgetNamed(QStringLiteral("dialog-%1").arg(kDialog));
+      QTest::mouseClick(widget->findChild<QWidget*>(QStringLiteral("control-%1").arg(kApply)),
+                        Qt::LeftButton);
+      WinPostMsg(hwnd, WM_USER, 0, 0);  // handled once the inner dialog is gone
+      return;
+    }
+    QWidget* widget = WidgetNamed(QStringLiteral("dialog-%1").arg(kDialog));
+    stackedOverOuter = inner && inner->windowHandle() &&
+                       inner->windowHandle()->transientParent() == widget->windowHandle();
+    QTest::keyClick(inner, Qt::Key_Escape);
+    WinPostMsg(outer, WM_COMMAND, MPFROMUSHORT(DID_OK), 0);
+    outerStillShown = widget->isVisible();
+  });
+  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, NULLHANDLE, OuterDlgProc, module_, kDialog, nullptr), 3);
+  EXPECT_EQ(innerResult, 5);
+  EXPECT_TRUE(stackedOverOuter);
+  EXPECT_TRUE(outerStillShown);
 }
 
 TEST_F(DialogTest, DismissingDuringInitEndsTheDialogAtOnce) {
