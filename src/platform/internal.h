@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,7 +44,10 @@ struct Window {
 Window* Find(HWND hwnd);
 // Enters the record, sends WM_CREATE and returns the handle; NULLHANDLE when
 // the procedure refused the creation (and the record is gone again).
-HWND CreateWindowRecord(Window window, MPARAM createData);
+// `makeWidget`, when given, builds the window's widget once its handle is
+// known, before WM_CREATE.
+HWND CreateWindowRecord(Window window, MPARAM createData,
+                        const std::function<QWidget*(HWND)>& makeWidget = {});
 std::vector<HWND> ChildrenOf(HWND parent);
 // Marks a window as due for WM_PAINT (the queue delivers it when idle).
 void Invalidate(HWND hwnd);
@@ -68,6 +72,12 @@ QPixmap IconPixmap(const IconResource& icon);
 // The character surface (avio.cpp): draws the visible cells of the surface
 // that lie in `dirty`, for a window of the given size.
 void PaintSurface(HVPS hvps, QPainter& painter, const QRect& dirty, QSize windowSize);
+
+// Whether a WM_TIMER of that timer already waits in the queue (queue.cpp).
+bool TimerMessageWaiting(HWND hwnd, USHORT idTimer);
+
+// Timers of a window that goes away (timer.cpp).
+void StopTimersOf(HWND hwnd);
 
 // Code page 437 to Unicode and back (cp437.cpp).
 QString FromCp437(const char* text, std::size_t length);

@@ -38,28 +38,60 @@ using MPARAM = std::uintptr_t;
 using MRESULT = std::uintptr_t;
 inline constexpr MPARAM MPVOID = 0;
 
-constexpr MPARAM MPFROMSHORT(SHORT s) { return static_cast<USHORT>(s); }
-constexpr MPARAM MPFROMUSHORT(USHORT s) { return s; }
+constexpr MPARAM MPFROMSHORT(SHORT s) {
+  return static_cast<USHORT>(s);
+}
+constexpr MPARAM MPFROMUSHORT(USHORT s) {
+  return s;
+}
 constexpr MPARAM MPFROM2SHORT(SHORT lo, SHORT hi) {
   return static_cast<MPARAM>(static_cast<USHORT>(lo)) |
          (static_cast<MPARAM>(static_cast<USHORT>(hi)) << 16);
 }
-constexpr MPARAM MPFROMLONG(LONG l) { return static_cast<ULONG>(l); }
-constexpr MPARAM MPFROMHWND(HWND h) { return h; }
-inline MPARAM MPFROMP(const void* p) { return reinterpret_cast<MPARAM>(p); }
+constexpr MPARAM MPFROMLONG(LONG l) {
+  return static_cast<ULONG>(l);
+}
+constexpr MPARAM MPFROMHWND(HWND h) {
+  return h;
+}
+inline MPARAM MPFROMP(const void* p) {
+  return reinterpret_cast<MPARAM>(p);
+}
 
-constexpr SHORT SHORT1FROMMP(MPARAM mp) { return static_cast<SHORT>(mp & 0xFFFF); }
-constexpr SHORT SHORT2FROMMP(MPARAM mp) { return static_cast<SHORT>((mp >> 16) & 0xFFFF); }
-constexpr USHORT USHORT1FROMMP(MPARAM mp) { return static_cast<USHORT>(mp & 0xFFFF); }
-constexpr USHORT USHORT2FROMMP(MPARAM mp) { return static_cast<USHORT>((mp >> 16) & 0xFFFF); }
-constexpr LONG LONGFROMMP(MPARAM mp) { return static_cast<LONG>(static_cast<ULONG>(mp)); }
-constexpr HWND HWNDFROMMP(MPARAM mp) { return static_cast<HWND>(mp); }
-inline void* PVOIDFROMMP(MPARAM mp) { return reinterpret_cast<void*>(mp); }
+constexpr SHORT SHORT1FROMMP(MPARAM mp) {
+  return static_cast<SHORT>(mp & 0xFFFF);
+}
+constexpr SHORT SHORT2FROMMP(MPARAM mp) {
+  return static_cast<SHORT>((mp >> 16) & 0xFFFF);
+}
+constexpr USHORT USHORT1FROMMP(MPARAM mp) {
+  return static_cast<USHORT>(mp & 0xFFFF);
+}
+constexpr USHORT USHORT2FROMMP(MPARAM mp) {
+  return static_cast<USHORT>((mp >> 16) & 0xFFFF);
+}
+constexpr LONG LONGFROMMP(MPARAM mp) {
+  return static_cast<LONG>(static_cast<ULONG>(mp));
+}
+constexpr HWND HWNDFROMMP(MPARAM mp) {
+  return static_cast<HWND>(mp);
+}
+inline void* PVOIDFROMMP(MPARAM mp) {
+  return reinterpret_cast<void*>(mp);
+}
 
-constexpr MRESULT MRFROMSHORT(SHORT s) { return static_cast<USHORT>(s); }
-constexpr MRESULT MRFROMLONG(LONG l) { return static_cast<ULONG>(l); }
-constexpr SHORT SHORT1FROMMR(MRESULT mr) { return static_cast<SHORT>(mr & 0xFFFF); }
-constexpr LONG LONGFROMMR(MRESULT mr) { return static_cast<LONG>(static_cast<ULONG>(mr)); }
+constexpr MRESULT MRFROMSHORT(SHORT s) {
+  return static_cast<USHORT>(s);
+}
+constexpr MRESULT MRFROMLONG(LONG l) {
+  return static_cast<ULONG>(l);
+}
+constexpr SHORT SHORT1FROMMR(MRESULT mr) {
+  return static_cast<SHORT>(mr & 0xFFFF);
+}
+constexpr LONG LONGFROMMR(MRESULT mr) {
+  return static_cast<LONG>(static_cast<ULONG>(mr));
+}
 
 struct POINTL {
   LONG x;

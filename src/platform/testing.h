@@ -59,8 +59,9 @@ void SetIdleDriver(IdleDriver driver);
 // waiting; a WM_QUIT stays queued for the loop that owns it.
 void Pump();
 
-// Timers beyond this many fail to start.
+// Timers beyond this many fail to start; how many run now.
 void SetTimerLimit(int limit);
+int ActiveTimerCount();
 
 // The adapter kind that VioGetConfig reports.
 void SetAdapterKind(USHORT adapter);

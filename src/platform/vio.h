@@ -32,5 +32,5 @@ USHORT VioScrollUp(USHORT usTopRow, USHORT usLeftCol, USHORT usBotRow, USHORT us
 USHORT VioWrtCharStr(PCH pchStr, USHORT cb, USHORT usRow, USHORT usColumn, HVPS hvps);
 // Read back along the row; *pcb is the buffer size on entry and the count
 // read on return.
-USHORT VioReadCharStr(PCH pchStr, USHORT* pcb, USHORT usRow, USHORT usColumn, HVPS hvps);
-USHORT VioReadCellStr(PCH pchCellStr, USHORT* pcb, USHORT usRow, USHORT usColumn, HVPS hvps);
+USHORT VioReadCharStr(PSZ pchStr, USHORT* pcb, USHORT usRow, USHORT usColumn, HVPS hvps);
+USHORT VioReadCellStr(PSZ pchCellStr, USHORT* pcb, USHORT usRow, USHORT usColumn, HVPS hvps);

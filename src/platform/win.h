@@ -53,6 +53,9 @@ inline constexpr HWND HWND_OBJECT = 2;
 inline constexpr HWND HWND_TOP = 3;
 inline constexpr HWND HWND_BOTTOM = 4;
 
+// The id of a frame's client window.
+inline constexpr USHORT FID_CLIENT = 0x8008;
+
 // WinQueryWindow relations.
 inline constexpr SHORT QW_NEXT = 0;
 inline constexpr SHORT QW_PREV = 1;
@@ -121,8 +124,7 @@ HAB WinInitialize(USHORT fsOptions);
 BOOL WinTerminate(HAB hab);
 HMQ WinCreateMsgQueue(HAB hab, SHORT cmsg);
 BOOL WinDestroyMsgQueue(HMQ hmq);
-BOOL WinGetMsg(HAB hab, QMSG* pqmsg, HWND hwndFilter, USHORT msgFilterFirst,
-               USHORT msgFilterLast);
+BOOL WinGetMsg(HAB hab, QMSG* pqmsg, HWND hwndFilter, USHORT msgFilterFirst, USHORT msgFilterLast);
 MRESULT WinDispatchMsg(HAB hab, const QMSG* pqmsg);
 BOOL WinPostMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
 MRESULT WinSendMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
@@ -130,9 +132,9 @@ MRESULT WinSendMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
 // Windows.
 BOOL WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle,
                       USHORT cbWindowData);
-HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, ULONG* pflCreateFlags,
-                        PCSZ pszClientClass, PCSZ pszTitle, ULONG styleClient, HMODULE hmod,
-                        USHORT idResources, HWND* phwndClient);
+HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, ULONG* pflCreateFlags, PCSZ pszClientClass,
+                        PCSZ pszTitle, ULONG styleClient, HMODULE hmod, USHORT idResources,
+                        HWND* phwndClient);
 BOOL WinDestroyWindow(HWND hwnd);
 BOOL WinIsWindow(HAB hab, HWND hwnd);
 HWND WinQueryWindow(HWND hwnd, SHORT cmd, BOOL fLock);
@@ -140,7 +142,7 @@ HWND WinWindowFromID(HWND hwndParent, USHORT id);
 USHORT WinQueryWindowUShort(HWND hwnd, SHORT index);  // QWS_ID only
 inline constexpr SHORT QWS_ID = -1;
 BOOL WinSetWindowText(HWND hwnd, PCSZ pszText);
-SHORT WinQueryWindowText(HWND hwnd, SHORT cchBufferMax, PCH pchBuffer);
+SHORT WinQueryWindowText(HWND hwnd, SHORT cchBufferMax, PSZ pchBuffer);
 BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, SHORT x, SHORT y, SHORT cx, SHORT cy,
                      USHORT fs);
 BOOL WinQueryWindowPos(HWND hwnd, SWP* pswp);

@@ -42,10 +42,10 @@ constexpr DlgItemTemplate kConfigItems[] = {
 }  // namespace
 
 const DlgTemplate AboutDialogTemplate = {
-    DLG_ABOUT, 437, "", 32, 32, 200, 88, WS_CLIPSIBLINGS | WS_SAVEBITS | FS_DLGBORDER,
+    DLG_ABOUT,     437,        "", 32, 32, 200, 88, WS_CLIPSIBLINGS | WS_SAVEBITS | FS_DLGBORDER,
     FCF_DLGBORDER, kAboutItems};
 static_assert((WS_CLIPSIBLINGS | WS_SAVEBITS | FS_DLGBORDER) == 0x14000080);
 
 const DlgTemplate ConfigDialogTemplate = {
-    DLG_CONFIG, 437, "Configuration", 10, 30, 280, 140, FS_DLGBORDER,
-    FCF_TITLEBAR | FCF_DLGBORDER, kConfigItems};
+    DLG_CONFIG,  437, "Configuration", 10, 30, 280, 140, FS_DLGBORDER, FCF_TITLEBAR | FCF_DLGBORDER,
+    kConfigItems};

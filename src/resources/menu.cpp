@@ -3,8 +3,12 @@
 
 namespace {
 
-constexpr MenuItem Item(PCSZ text, USHORT cmd) { return {MIS_TEXT, 0, cmd, text, {}}; }
-constexpr MenuItem Separator() { return {MIS_SEPARATOR, MIA_DISABLED, MIT_SEPARATOR_ID, "", {}}; }
+constexpr MenuItem Item(PCSZ text, USHORT cmd) {
+  return {MIS_TEXT, 0, cmd, text, {}};
+}
+constexpr MenuItem Separator() {
+  return {MIS_SEPARATOR, MIA_DISABLED, MIT_SEPARATOR_ID, "", {}};
+}
 
 constexpr MenuItem kActions[] = {
     Item("~Configure ...\tCtrl+C", CMD_CONFIGURE),
@@ -34,11 +38,11 @@ constexpr USHORT kCtrlChar = AF_CHAR | AF_VIRTUALKEY | AF_CONTROL;
 static_assert(kCtrlChar == 0x0013);
 
 constexpr AccelEntry kAccelerators[] = {
-    {AF_VIRTUALKEY, VK_F3, CMD_EXIT},         {kCtrlChar, 'n', CMD_NEXT_MONTH},
-    {kCtrlChar, 'p', CMD_PREVIOUS_MONTH},     {kCtrlChar, 'y', CMD_NEXT_YEAR},
-    {kCtrlChar, 'v', CMD_PREVIOUS_YEAR},      {kCtrlChar, 'r', CMD_CURRENT_DATE},
-    {kCtrlChar, 'c', CMD_CONFIGURE},          {kCtrlChar, 'd', CMD_DATESTAMP},
-    {kCtrlChar, 'b', CMD_ABOUT},              {kCtrlChar, 'x', CMD_EXIT},
+    {AF_VIRTUALKEY, VK_F3, CMD_EXIT},     {kCtrlChar, 'n', CMD_NEXT_MONTH},
+    {kCtrlChar, 'p', CMD_PREVIOUS_MONTH}, {kCtrlChar, 'y', CMD_NEXT_YEAR},
+    {kCtrlChar, 'v', CMD_PREVIOUS_YEAR},  {kCtrlChar, 'r', CMD_CURRENT_DATE},
+    {kCtrlChar, 'c', CMD_CONFIGURE},      {kCtrlChar, 'd', CMD_DATESTAMP},
+    {kCtrlChar, 'b', CMD_ABOUT},          {kCtrlChar, 'x', CMD_EXIT},
 };
 
 }  // namespace

@@ -1,3 +1,5 @@
 #include "shell/startup.h"
 
-int main() { return DayloomMain(); }
+int main() {
+  return DayloomMain();
+}

@@ -12,8 +12,12 @@ void Reset() {
   seams().modules = std::move(modules);  // handles given out stay valid
 }
 
-void SetClock(const DATETIME& now) { seams().clock = now; }
-void UseRealClock() { seams().clock.reset(); }
+void SetClock(const DATETIME& now) {
+  seams().clock = now;
+}
+void UseRealClock() {
+  seams().clock.reset();
+}
 
 void SetCountryInfo(const COUNTRYINFO& info) {
   seams().country = info;
@@ -27,28 +31,46 @@ void UseSystemCountry() {
   seams().country.reset();
   seams().countryLocale.clear();
 }
-int CountryRequests() { return seams().countryRequests; }
+int CountryRequests() {
+  return seams().countryRequests;
+}
 
-void SetProfilePath(const std::string& path) { seams().profilePath = path; }
+void SetProfilePath(const std::string& path) {
+  seams().profilePath = path;
+}
 
 void AnswerMessageBoxes(USHORT answer) {
   seams().answerMessageBoxes = true;
   seams().messageBoxAnswer = answer;
 }
-std::vector<MessageBoxRecord>& MessageBoxes() { return seams().messageBoxes; }
+std::vector<MessageBoxRecord>& MessageBoxes() {
+  return seams().messageBoxes;
+}
 
 std::vector<USHORT>& Alarms() {
   seams().recordAlarms = true;
   return seams().alarms;
 }
 
-void SetDialogDriver(DialogDriver driver) { seams().dialogDriver = std::move(driver); }
-void SetIdleDriver(IdleDriver driver) { seams().idleDriver = std::move(driver); }
-void SetTimerLimit(int limit) { seams().timerLimit = limit; }
-void SetAdapterKind(USHORT adapter) { seams().adapterKind = adapter; }
+void SetDialogDriver(DialogDriver driver) {
+  seams().dialogDriver = std::move(driver);
+}
+void SetIdleDriver(IdleDriver driver) {
+  seams().idleDriver = std::move(driver);
+}
+void SetTimerLimit(int limit) {
+  seams().timerLimit = limit;
+}
+void SetAdapterKind(USHORT adapter) {
+  seams().adapterKind = adapter;
+}
 
-void RecordMessages(bool on) { seams().recordMessages = on; }
-std::vector<MessageRecord>& RecordedMessages() { return seams().messages; }
+void RecordMessages(bool on) {
+  seams().recordMessages = on;
+}
+std::vector<MessageRecord>& RecordedMessages() {
+  return seams().messages;
+}
 
 HMODULE RegisterModule(const ResourceDirectory* resources) {
   seams().modules.push_back(resources);

@@ -1,0 +1,34 @@
+// Painting: a window's device context and presentation space are its own
+// handle; a paint validates the whole window.
+#include "platform/internal.h"
+
+HDC WinOpenWindowDC(HWND hwnd) {
+  return platform::Find(hwnd) ? hwnd : NULLHANDLE;
+}
+
+HPS GpiCreatePS(HAB, HDC hdc, SIZEL*, ULONG) {
+  return hdc;
+}
+
+HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL* prclPaint) {
+  platform::Window* w = platform::Find(hwnd);
+  if (!w) return NULLHANDLE;
+  w->invalid = false;
+  if (prclPaint) {
+    const QSize size = w->widget ? w->widget->size() : QSize();
+    *prclPaint = {0, 0, size.width(), size.height()};
+  }
+  return hps ? hps : hwnd;
+}
+
+BOOL WinEndPaint(HPS) {
+  return TRUE;
+}
+
+// The whole window is invalidated whatever the rectangle: a paint redraws
+// everything anyway.
+BOOL WinInvalidateRect(HWND hwnd, const RECTL*, BOOL) {
+  if (!platform::Find(hwnd)) return FALSE;
+  platform::Invalidate(hwnd);
+  return TRUE;
+}

@@ -1,0 +1,83 @@
+// Runs the whole program in-process with every seam set: a fixed clock, a
+// profile in a fresh directory, message boxes answered, alarms recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <QApplication>
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/testing.h"
+#include "shell/app_state.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+
+inline DATETIME MakeDateTime(int year, int month, int day, int hours = 10, int minutes = 0,
+                             int seconds = 0) {
+  // Weekday by Sakamoto's rule; keeps fixtures free of the real clock.
+  static constexpr int offsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+  const int y = month < 3 ? year - 1 : year;
+  const int weekday = (y + y / 4 - y / 100 + y / 400 + offsets[month - 1] + day) % 7;
+  DATETIME dt{};
+  dt.hours = static_cast<UCHAR>(hours);
+  dt.minutes = static_cast<UCHAR>(minutes);
+  dt.seconds = static_cast<UCHAR>(seconds);
+  dt.day = static_cast<UCHAR>(day);
+  dt.month = static_cast<UCHAR>(month);
+  dt.year = static_cast<USHORT>(year);
+  dt.weekday = static_cast<UCHAR>(weekday);
+  return dt;
+}
+
+class ProgramFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform_testing::Reset();
+    platform_testing::AnswerMessageBoxes();
+    platform_testing::Alarms().clear();
+    platform_testing::SetClock(MakeDateTime(2025, 1, 15));
+    platform_testing::SetAdapterKind(7);
+    profileDir_ = std::filesystem::temp_directory_path() /
+                  ("dayloom-test-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(profileDir_);
+    std::filesystem::create_directories(profileDir_);
+    platform_testing::SetProfilePath((profileDir_ / "profile").string());
+    calendarSettings = CalendarSettings{};
+    AppState = ApplicationState{};
+  }
+
+  void TearDown() override {
+    platform_testing::Reset();
+    std::filesystem::remove_all(profileDir_);
+  }
+
+  // Runs the program; `driver` runs once the loop first waits for input and
+  // should end with CloseProgram(). Sets `client` to the client window.
+  int RunProgram(std::function<void()> driver) {
+    platform_testing::RecordMessages(true);
+    platform_testing::SetIdleDriver([this, driver] {
+      client = WinWindowFromID(AppState.hwndFrame, FID_CLIENT);
+      driver();
+    });
+    const int code = DayloomMain();
+    for (const auto& m : platform_testing::RecordedMessages())
+      if (m.msg == WM_CREATE && m.hwnd != AppState.hwndFrame) client = m.hwnd;
+    return code;
+  }
+
+  void CloseProgram() { WinPostMsg(client, WM_CLOSE, MPVOID, MPVOID); }
+
+  // The frame's Qt window, found as a user would: by its title.
+  static QWidget* FrameWidget() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->windowTitle() == "Dayloom") return w;
+    return nullptr;
+  }
+
+  std::filesystem::path profileDir_;
+  HWND client = NULLHANDLE;
+};
