@@ -495,29 +495,28 @@ USHORT VioWrtCharStr(PCH pchStr, USHORT cb, USHORT usRow, USHORT usColumn, HVPS 
   return NO_ERROR;
 }
 
-USHORT VioReadCharStr(PCH pchStr, USHORT* pcb, USHORT usRow, USHORT usColumn, HVPS hvps) {
+USHORT VioReadCharStr(PSZ pchStr, USHORT* pcb, USHORT usRow, USHORT usColumn, HVPS hvps) {
   const Surface* s = Get(hvps);
   if (s == nullptr) return ERROR_INVALID_HANDLE;
   if (pcb == nullptr || (pchStr == nullptr && *pcb > 0)) return ERROR_VIO_INVALID_PARMS;
   if (usRow >= s->rows || usColumn >= s->cols) return ERROR_VIO_INVALID_PARMS;
   const int count = std::min<int>(*pcb, s->cols - usColumn);
-  std::copy_n(&s->chars[s->At(usRow, usColumn)], count, const_cast<char*>(pchStr));
+  std::copy_n(&s->chars[s->At(usRow, usColumn)], count, pchStr);
   *pcb = static_cast<USHORT>(count);
   return NO_ERROR;
 }
 
-USHORT VioReadCellStr(PCH pchCellStr, USHORT* pcb, USHORT usRow, USHORT usColumn, HVPS hvps) {
+USHORT VioReadCellStr(PSZ pchCellStr, USHORT* pcb, USHORT usRow, USHORT usColumn, HVPS hvps) {
   const Surface* s = Get(hvps);
   if (s == nullptr) return ERROR_INVALID_HANDLE;
   if (pcb == nullptr || (pchCellStr == nullptr && *pcb > 0)) return ERROR_VIO_INVALID_PARMS;
   if (usRow >= s->rows || usColumn >= s->cols) return ERROR_VIO_INVALID_PARMS;
   // Whole cells only: a character and its attribute.
   const int count = std::min<int>(*pcb / 2, s->cols - usColumn);
-  char* out = const_cast<char*>(pchCellStr);
   const std::size_t start = s->At(usRow, usColumn);
   for (int i = 0; i < count; ++i) {
-    out[2 * i] = s->chars[start + static_cast<std::size_t>(i)];
-    out[2 * i + 1] = static_cast<char>(s->attrs[start + static_cast<std::size_t>(i)]);
+    pchCellStr[2 * i] = s->chars[start + static_cast<std::size_t>(i)];
+    pchCellStr[2 * i + 1] = static_cast<char>(s->attrs[start + static_cast<std::size_t>(i)]);
   }
   *pcb = static_cast<USHORT>(count * 2);
   return NO_ERROR;

@@ -110,10 +110,19 @@ SurfaceWidget::SurfaceWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd
 
 void SurfaceWidget::CellsChanged(const QRegion& region) {
   update(region);
-  AnnounceText();
+  AnnounceLater();
+}
+
+// A paint clears the surface and writes it anew: only the net change of all
+// those writes is worth telling, so it is told from the event loop.
+void SurfaceWidget::AnnounceLater() {
+  if (announcing_ || (!QAccessible::isActive() && !Watcher())) return;
+  announcing_ = true;
+  QMetaObject::invokeMethod(this, &SurfaceWidget::AnnounceText, Qt::QueuedConnection);
 }
 
 void SurfaceWidget::AnnounceText() {
+  announcing_ = false;
   if (!QAccessible::isActive() && !Watcher()) return;
   const QString text = SurfaceAccessibleText(SurfaceOf(hwnd_));
   if (text == announced_) return;
@@ -149,7 +158,7 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
 void SurfaceWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   NotifyResized(hwnd_, event->oldSize(), event->size());
-  AnnounceText();  // more or fewer cells are visible
+  AnnounceLater();  // more or fewer cells are visible
 }
 
 void SurfaceWidget::showEvent(QShowEvent* event) {

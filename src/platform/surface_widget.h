@@ -19,8 +19,9 @@ class SurfaceWidget : public QWidget {
   SurfaceWidget(HWND hwnd, QWidget* parent);
   HWND hwnd() const { return hwnd_; }
 
-  // Cells of the surface changed: repaint exactly `region` (pels) and tell
-  // assistive technology when the text it reads changed.
+  // Cells of the surface changed: repaint exactly `region` (pels) and,
+  // once the writes of the moment are done, tell assistive technology what
+  // changed in the text it reads.
   void CellsChanged(const QRegion& region);
 
  protected:
@@ -31,9 +32,12 @@ class SurfaceWidget : public QWidget {
  private:
   void AnnounceText();
 
+  void AnnounceLater();
+
   HWND hwnd_;
   bool shown_ = false;
-  QString announced_;  // the text assistive technology was last told
+  bool announcing_ = false;  // an announcement is queued
+  QString announced_;        // the text assistive technology was last told
 };
 
 // The surface associated with a window, or NULLHANDLE.

@@ -13,14 +13,6 @@
 
 namespace vio_test {
 
-inline void EnsureApplication() {
-  if (QApplication::instance() != nullptr) return;
-  static int argc = 1;
-  static char name[] = "test_platform";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);  // lives for the whole run
-}
-
 inline void ProcessEvents() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
@@ -55,10 +47,10 @@ struct ShownWindow {
     record.kind = platform::WindowKind::Client;
     record.parent = HWND_DESKTOP;
     record.proc = QuietProc;
-    hwnd = platform::CreateWindowRecord(std::move(record), MPVOID);
-    platform::Window* window = platform::Find(hwnd);
-    if (window->widget == nullptr) window->widget = platform::CreateClientWidget(hwnd, nullptr);
-    widget = window->widget;
+    hwnd = platform::CreateWindowRecord(std::move(record), MPVOID, [](HWND handle) {
+      return platform::CreateClientWidget(handle, nullptr);
+    });
+    widget = platform::Find(hwnd)->widget;
     widget->resize(size);
     widget->show();
     ProcessEvents();
@@ -66,12 +58,7 @@ struct ShownWindow {
   }
   ~ShownWindow() {
     widget->removeEventFilter(&recorder);
-    widget->hide();
-    if (platform::Window* window = platform::Find(hwnd)) {
-      window->surface = NULLHANDLE;
-      window->widget = nullptr;
-    }
-    delete widget;
+    WinDestroyWindow(hwnd);
   }
   ShownWindow(const ShownWindow&) = delete;
   ShownWindow& operator=(const ShownWindow&) = delete;

@@ -25,8 +25,6 @@ constexpr int kCellHeight = 17;
 // A surface shown in a window of 25 x 10 whole cells.
 class ShownSurface : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { vio_test::EnsureApplication(); }
-
   void SetUp() override {
     platform_testing::Reset();
     ASSERT_EQ(VioCreatePS(&hvps, 98, 255, 0, 1, NULLHANDLE), NO_ERROR);
@@ -157,9 +155,16 @@ TEST_F(ShownSurface, AssistiveTechnologyHearsOfChangedVisibleRows) {
   });
 
   Write("12:34:55", 1, 12);
+  ProcessEvents();
   Write("12:34:56", 1, 12);
-  Write("12:34:56", 1, 12);  // no change, no event
+  ProcessEvents();
+  Write("12:34:56", 1, 12);  // no change, no update
   Write("invisible", 40, 0);
+  ProcessEvents();
+  // A paint clears and writes the same text again: nothing to tell.
+  Clear(' ', 0x1F);
+  Write("12:34:56", 1, 12);
+  ProcessEvents();
   platform::WatchAnnouncements({});
 
   ASSERT_EQ(updates.size(), 2u);
@@ -175,7 +180,6 @@ TEST_F(ShownSurface, AssistiveTechnologyHearsOfChangedVisibleRows) {
 // Painting, checked in the pels of an image.
 class Painting : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { vio_test::EnsureApplication(); }
   void TearDown() override {
     if (hvps) VioDestroyPS(hvps);
   }
