@@ -1,0 +1,126 @@
+// Commands of the menu and the accelerators, and the About box.
+#include "calendar/commands.h"
+
+#include "config/config_dialog.h"
+#include "platform/dlg.h"
+#include "platform/dos.h"
+#include "resources/ids.h"
+#include "shell/app_state.h"
+
+namespace {
+
+constexpr SHORT kFirstYear = 1800;
+constexpr SHORT kLastYear = 2050;
+
+void Repaint(HWND hwnd) {
+  WinInvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void Refuse() {
+  WinAlarm(HWND_DESKTOP, WA_NOTE);
+}
+
+// The month commands stop at the ends of the calendar as the year commands
+// do; from a month outside it (a clock past 2050) they still step inwards.
+void NextMonth() {
+  if (AppState.displayedYear > kLastYear ||
+      (AppState.displayedYear == kLastYear && AppState.displayedMonth == 12)) {
+    Refuse();
+  } else if (AppState.displayedMonth == 12) {
+    AppState.displayedMonth = 1;
+    ++AppState.displayedYear;
+  } else {
+    ++AppState.displayedMonth;
+  }
+}
+
+void PreviousMonth() {
+  if (AppState.displayedYear < kFirstYear ||
+      (AppState.displayedYear == kFirstYear && AppState.displayedMonth == 1)) {
+    Refuse();
+  } else if (AppState.displayedMonth == 1) {
+    AppState.displayedMonth = 12;
+    --AppState.displayedYear;
+  } else {
+    --AppState.displayedMonth;
+  }
+}
+
+void NextYear() {
+  if (AppState.displayedYear < kLastYear) {
+    ++AppState.displayedYear;
+  } else {
+    Refuse();
+    AppState.displayedYear = kLastYear;
+  }
+}
+
+void PreviousYear() {
+  if (AppState.displayedYear > kFirstYear) {
+    --AppState.displayedYear;
+  } else {
+    Refuse();
+    AppState.displayedYear = kFirstYear;
+  }
+}
+
+void CurrentDate() {
+  DATETIME now;
+  DosGetDateTime(&now);
+  AppState.displayedYear = static_cast<SHORT>(now.year);
+  AppState.displayedMonth = static_cast<SHORT>(now.month);
+}
+
+}  // namespace
+
+MRESULT OnCommand(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
+  switch (USHORT1FROMMP(mp1)) {
+    case CMD_NEXT_MONTH:
+      NextMonth();
+      break;
+    case CMD_PREVIOUS_MONTH:
+      PreviousMonth();
+      break;
+    case CMD_NEXT_YEAR:
+      NextYear();
+      break;
+    case CMD_PREVIOUS_YEAR:
+      PreviousYear();
+      break;
+    case CMD_CURRENT_DATE:
+      CurrentDate();
+      break;
+    case CMD_DATESTAMP:
+      RunDatestamp(hwnd);
+      return 0;
+    case CMD_CONFIGURE:
+      ConfigureCommand(hwnd);
+      return 0;
+    case CMD_ABOUT:
+      WinDlgBox(HWND_DESKTOP, hwnd, ABOUTDLGPROC, NULLHANDLE, DLG_ABOUT, nullptr);
+      return 0;
+    case CMD_EXIT:
+      WinSendMsg(hwnd, WM_CLOSE, MPVOID, MPVOID);
+      return 0;
+    default:
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  }
+  Repaint(hwnd);
+  return 0;
+}
+
+MRESULT ABOUTDLGPROC(HWND hwndDlg, USHORT msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_COMMAND) {
+    const USHORT cmd = USHORT1FROMMP(mp1);
+    if (cmd == DID_OK || cmd == DID_CANCEL) {
+      WinDismissDlg(hwndDlg, TRUE);
+      return 0;
+    }
+  }
+  return WinDefDlgProc(hwndDlg, msg, mp1, mp2);
+}
+
+void RunDatestamp(HWND hwndClient) {
+  WinMessageBox(HWND_DESKTOP, hwndClient, "Datestamp File is not available in this version.",
+                "Dayloom", 0, MB_OK | MB_ICONASTERISK);
+}

@@ -1,0 +1,440 @@
+// The dialog manager as a dialog procedure sees it: the messages that reach
+// the procedure, in order, for loading, keys, clicks and running modally.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QWindow>
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+#include "platform/dlg.h"
+#include "platform/testing.h"
+#include "resources/ids.h"
+#include "resources/templates.h"
+
+namespace {
+
+using platform_testing::MessageRecord;
+
+constexpr USHORT kDialog = 800;
+constexpr USHORT kFirstDefaultDialog = 810;
+constexpr USHORT kNoDefaultDialog = 820;
+
+constexpr USHORT kLabel = 801;
+constexpr USHORT kField = 802;
+constexpr USHORT kList = 803;
+constexpr USHORT kAutoCheck = 804;
+constexpr USHORT kPlainCheck = 805;
+constexpr USHORT kApply = 806;
+constexpr USHORT kGo = 811;
+
+constexpr ULONG kVisible = WS_VISIBLE;
+constexpr ULONG kTab = WS_VISIBLE | WS_TABSTOP;
+
+constexpr DlgItemTemplate kItems[] = {
+    {WC_STATIC, kLabel, "Name", 5, 85, 40, 8, SS_TEXT | DT_LEFT | kVisible},
+    {WC_ENTRYFIELD, kField, "", 50, 85, 100, 8, ES_MARGIN | ES_AUTOSCROLL | kTab},
+    {WC_LISTBOX, kList, "", 5, 30, 80, 50, kTab},
+    {WC_BUTTON, kAutoCheck, "~Hidden & shown", 100, 60, 80, 10, BS_AUTOCHECKBOX | kTab},
+    {WC_BUTTON, kPlainCheck, "Plain", 100, 45, 80, 10, BS_CHECKBOX | kTab},
+    {WC_BUTTON, kApply, "~Apply", 100, 30, 40, 12, BS_PUSHBUTTON | kTab},
+    {WC_BUTTON, DID_OK, "~OK", 10, 5, 40, 12, BS_PUSHBUTTON | BS_DEFAULT | kTab},
+    {WC_BUTTON, DID_CANCEL, "Cancel", 60, 5, 40, 12, BS_PUSHBUTTON | BS_DEFAULT | kTab},
+};
+// The first push button with BS_DEFAULT is not DID_OK here.
+constexpr DlgItemTemplate kFirstDefaultItems[] = {
+    {WC_ENTRYFIELD, kField, "", 5, 30, 100, 8, kTab},
+    {WC_BUTTON, kGo, "Go", 5, 5, 40, 12, BS_PUSHBUTTON | BS_DEFAULT | kTab},
+    {WC_BUTTON, DID_OK, "OK", 55, 5, 40, 12, BS_PUSHBUTTON | kTab},
+};
+constexpr DlgItemTemplate kNoDefaultItems[] = {
+    {WC_ENTRYFIELD, kField, "", 5, 30, 100, 8, kTab},
+    {WC_BUTTON, kGo, "Go", 5, 5, 40, 12, BS_PUSHBUTTON | kTab},
+};
+
+constexpr ULONG kFrame = FCF_TITLEBAR | FCF_DLGBORDER;
+constexpr DlgTemplate kTemplate = {kDialog, 437, "Test",       10,     10,
+                                   200,     100, FS_DLGBORDER, kFrame, kItems};
+constexpr DlgTemplate kFirstDefault = {
+    kFirstDefaultDialog, 437, "", 10, 10, 120, 50, FS_DLGBORDER, FCF_DLGBORDER, kFirstDefaultItems};
+constexpr DlgTemplate kNoDefault = {kNoDefaultDialog, 437,    "None",         10, 10, 120, 50,
+                                    FS_DLGBORDER,     kFrame, kNoDefaultItems};
+const DlgTemplate* const kDialogs[] = {&kTemplate, &kFirstDefault, &kNoDefault};
+const ResourceDirectory kResources = {{}, {}, {}, kDialogs};
+
+// The test's dialog procedure: it dismisses only on the command that the
+// test names, with the result the test names.
+USHORT dismissOn = 0;
+USHORT dismissWith = 0;
+
+MRESULT TestDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_COMMAND && dismissOn != 0 && USHORT1FROMMP(mp1) == dismissOn) {
+    WinDismissDlg(hwnd, dismissWith);
+    return 0;
+  }
+  if (msg == WM_COMMAND) return 0;  // every other command: the dialog stays
+  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+std::string Describe(const std::vector<MessageRecord>& messages) {
+  if (messages.empty()) return "  (none)\n";
+  std::ostringstream out;
+  for (const MessageRecord& m : messages) {
+    out << "  hwnd " << m.hwnd << " msg 0x" << std::hex << m.msg << " mp1 0x" << m.mp1 << " mp2 0x"
+        << m.mp2 << std::dec << (m.posted ? " posted" : " sent") << "\n";
+  }
+  return out.str();
+}
+
+bool Same(const MessageRecord& a, const MessageRecord& b) {
+  return a.hwnd == b.hwnd && a.msg == b.msg && a.mp1 == b.mp1 && a.mp2 == b.mp2 &&
+         a.posted == b.posted;
+}
+
+QWidget* WidgetNamed(const QString& name) {
+  for (QWidget* w : QApplication::allWidgets())
+    if (w->objectName() == name) return w;
+  return nullptr;
+}
+
+class DialogTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static HAB hab = WinInitialize(0);
+    static HMQ hmq = WinCreateMsgQueue(hab, 0);
+    (void)hmq;
+    static HMODULE module = platform_testing::RegisterModule(&kResources);
+    module_ = module;
+  }
+
+  void SetUp() override {
+    platform_testing::Reset();
+    dismissOn = 0;
+    dismissWith = 0;
+  }
+
+  void TearDown() override {
+    platform_testing::RecordMessages(false);
+    if (dialog_) WinDestroyWindow(dialog_);
+    platform_testing::Reset();
+  }
+
+  void Load(USHORT id = kDialog, void* createParams = nullptr) {
+    platform_testing::RecordMessages(true);
+    dialog_ = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, TestDlgProc, module_, id, createParams);
+    ASSERT_NE(dialog_, NULLHANDLE);
+    widget_ = WidgetNamed(QStringLiteral("dialog-%1").arg(id));
+    ASSERT_NE(widget_, nullptr);
+  }
+  // Shows the loaded dialog as a running one would be, and forgets what the
+  // loading sent.
+  void Show() {
+    widget_->show();
+    platform_testing::Pump();
+    platform_testing::RecordedMessages().clear();
+  }
+
+  HWND Item(USHORT id) const { return WinWindowFromID(dialog_, id); }
+  QWidget* ItemWidget(USHORT id) const {
+    return widget_->findChild<QWidget*>(QStringLiteral("control-%1").arg(id));
+  }
+
+  std::vector<MessageRecord> DialogMessages() const {
+    std::vector<MessageRecord> out;
+    for (const MessageRecord& m : platform_testing::RecordedMessages())
+      if (m.hwnd == dialog_ && m.msg != WM_CREATE) out.push_back(m);
+    return out;
+  }
+  void ExpectDialogMessages(const std::vector<MessageRecord>& expected) const {
+    const auto actual = DialogMessages();
+    const bool same = actual.size() == expected.size() &&
+                      std::equal(actual.begin(), actual.end(), expected.begin(), Same);
+    EXPECT_TRUE(same) << "expected:\n" << Describe(expected) << "actual:\n" << Describe(actual);
+  }
+
+  MessageRecord Command(USHORT id, USHORT source) const {
+    return {dialog_, WM_COMMAND, MPFROMUSHORT(id), MPFROM2SHORT(source, FALSE), true};
+  }
+  MessageRecord Control(USHORT id, USHORT code) const {
+    return {dialog_, WM_CONTROL, MPFROM2SHORT(static_cast<SHORT>(id), code), MPFROMHWND(Item(id)),
+            false};
+  }
+
+  static inline HMODULE module_ = NULLHANDLE;
+  HWND dialog_ = NULLHANDLE;
+  QWidget* widget_ = nullptr;
+
+ public:
+  static HMODULE Module() { return module_; }
+};
+
+TEST_F(DialogTest, WmInitDlgReachesTheProcedureFirstWithTheFocusCandidate) {
+  int createParams = 0;
+  Load(kDialog, &createParams);
+  // The first control that stops the tab key is the entry field.
+  ExpectDialogMessages(
+      {{dialog_, WM_INITDLG, MPFROMHWND(Item(kField)), MPFROMP(&createParams), false}});
+  EXPECT_EQ(widget_->focusWidget(), ItemWidget(kField));
+  EXPECT_FALSE(widget_->isVisible());  // shown only once it runs
+  EXPECT_EQ(widget_->windowTitle(), QStringLiteral("Test"));
+}
+
+TEST_F(DialogTest, ControlsArePlacedInDialogUnitsFromTheLowerLeft) {
+  Load();
+  const QFontMetrics metrics(widget_->font());
+  const double ux = metrics.averageCharWidth() / 4.0;
+  const double uy = metrics.height() / 8.0;
+  EXPECT_EQ(widget_->width(), std::lround(200 * ux));
+  EXPECT_EQ(widget_->height(), std::lround(100 * uy));
+  // The list box: (5, 30), 80 x 50, so its top edge is 80 units up.
+  const QRect list = ItemWidget(kList)->geometry();
+  EXPECT_NEAR(list.left(), 5 * ux, 1);
+  EXPECT_NEAR(list.top(), widget_->height() - 80 * uy, 1);
+  EXPECT_NEAR(list.width(), 80 * ux, 1);
+  EXPECT_NEAR(list.height(), 50 * uy, 1);
+  EXPECT_GT(ItemWidget(DID_OK)->geometry().top(), list.bottom());  // y = 5 is below y = 30
+}
+
+TEST_F(DialogTest, TheAboutBoxHasNoTitleBarAndItsIconStandsAtItsOwnSize) {
+  platform_testing::RecordMessages(true);
+  dialog_ = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, TestDlgProc, NULLHANDLE, DLG_ABOUT, nullptr);
+  ASSERT_NE(dialog_, NULLHANDLE);
+  widget_ = WidgetNamed(QStringLiteral("dialog-%1").arg(DLG_ABOUT));
+  ASSERT_NE(widget_, nullptr);
+  EXPECT_TRUE(widget_->windowFlags() & Qt::FramelessWindowHint);
+  const QLabel* icon = nullptr;
+  for (const QLabel* label : widget_->findChildren<QLabel*>())
+    if (!label->pixmap().isNull()) icon = label;
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->size(), QSize(MainIcon.cx, MainIcon.cy));
+  // Placed at (8, 65) from the lower left: its bottom edge stands 65 units up.
+  const QFontMetrics metrics(widget_->font());
+  EXPECT_NEAR(icon->geometry().bottom() + 1, widget_->height() - 65 * metrics.height() / 8.0, 1);
+  EXPECT_NEAR(icon->x(), 8 * metrics.averageCharWidth() / 4.0, 1);
+}
+
+TEST_F(DialogTest, MnemonicsBecomeQtMnemonics) {
+  Load();
+  auto* check = qobject_cast<QAbstractButton*>(ItemWidget(kAutoCheck));
+  ASSERT_NE(check, nullptr);
+  EXPECT_EQ(check->text(), QStringLiteral("&Hidden && shown"));
+  EXPECT_EQ(qobject_cast<QAbstractButton*>(ItemWidget(DID_OK))->text(), QStringLiteral("&OK"));
+}
+
+struct KeyCase {
+  const char* name;
+  USHORT dialog;
+  USHORT focus;  // 0: leave the focus where loading put it
+  Qt::Key key;
+  USHORT command;  // 0: a WM_CONTROL LN_ENTER from the focused list
+  USHORT source;
+  bool toFocus = false;  // the key goes to the focused control, which passes it on
+};
+
+TEST_F(DialogTest, EnterAndEscapeReachTheProcedureAndCloseNothing) {
+  const KeyCase cases[] = {
+      {"Enter in the field: the first default button", kDialog, kField, Qt::Key_Return, DID_OK,
+       CMDSRC_PUSHBUTTON},
+      {"keypad Enter", kDialog, kField, Qt::Key_Enter, DID_OK, CMDSRC_PUSHBUTTON},
+      {"Enter on a check box", kDialog, kAutoCheck, Qt::Key_Return, DID_OK, CMDSRC_PUSHBUTTON},
+      {"Enter on a push button: its own id", kDialog, kApply, Qt::Key_Return, kApply,
+       CMDSRC_PUSHBUTTON},
+      {"Enter in a list box: LN_ENTER", kDialog, kList, Qt::Key_Return, 0, 0},
+      {"Escape", kDialog, kField, Qt::Key_Escape, DID_CANCEL, CMDSRC_OTHER},
+      {"Escape on a push button", kDialog, DID_OK, Qt::Key_Escape, DID_CANCEL, CMDSRC_OTHER},
+      {"the first BS_DEFAULT button", kFirstDefaultDialog, kField, Qt::Key_Return, kGo,
+       CMDSRC_PUSHBUTTON},
+      {"no default button: DID_OK", kNoDefaultDialog, kField, Qt::Key_Return, DID_OK, CMDSRC_OTHER},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(c.dialog);
+    Show();
+    if (c.focus) ItemWidget(c.focus)->setFocus();
+    QTest::keyClick(c.toFocus ? ItemWidget(c.focus) : widget_, c.key);
+    platform_testing::Pump();
+    if (c.command)
+      ExpectDialogMessages({Command(c.command, c.source)});
+    else
+      ExpectDialogMessages({Control(kList, LN_ENTER)});
+    EXPECT_TRUE(widget_->isVisible());  // the procedure did not dismiss it
+    WinDestroyWindow(dialog_);
+    dialog_ = NULLHANDLE;
+    platform_testing::RecordedMessages().clear();
+  }
+}
+
+TEST_F(DialogTest, ClosingTheWindowIsACancelForTheProcedure) {
+  Load();
+  Show();
+  widget_->close();
+  platform_testing::Pump();
+  ExpectDialogMessages({{dialog_, WM_CLOSE, 0, 0, true}, Command(DID_CANCEL, CMDSRC_OTHER)});
+  EXPECT_TRUE(widget_->isVisible());
+}
+
+TEST_F(DialogTest, APushButtonClickPostsItsId) {
+  Load();
+  Show();
+  QTest::mouseClick(ItemWidget(kApply), Qt::LeftButton);
+  platform_testing::Pump();
+  ExpectDialogMessages({Command(kApply, CMDSRC_PUSHBUTTON)});
+  EXPECT_TRUE(widget_->isVisible());
+}
+
+TEST_F(DialogTest, SetCheckReportsNothingAndAClickTogglesAndReports) {
+  Load();
+  Show();
+  auto* check = qobject_cast<QAbstractButton*>(ItemWidget(kAutoCheck));
+  ASSERT_NE(check, nullptr);
+  EXPECT_EQ(WinSendDlgItemMsg(dialog_, kAutoCheck, BM_SETCHECK, MPFROMSHORT(TRUE), 0), 0u);
+  EXPECT_EQ(WinSendDlgItemMsg(dialog_, kAutoCheck, BM_QUERYCHECK, 0, 0), 1u);
+  EXPECT_TRUE(check->isChecked());
+  platform_testing::Pump();
+  ExpectDialogMessages({});
+
+  QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(4, check->height() / 2));
+  EXPECT_EQ(WinSendDlgItemMsg(dialog_, kAutoCheck, BM_QUERYCHECK, 0, 0), 0u);
+  EXPECT_FALSE(check->isChecked());
+  check->setFocus();
+  QTest::keyClick(check, Qt::Key_Space);
+  EXPECT_EQ(WinSendDlgItemMsg(dialog_, kAutoCheck, BM_QUERYCHECK, 0, 0), 1u);
+  EXPECT_TRUE(check->isChecked());
+  ExpectDialogMessages({Control(kAutoCheck, BN_CLICKED), Control(kAutoCheck, BN_CLICKED)});
+}
+
+TEST_F(DialogTest, APlainCheckBoxReportsAClickButKeepsItsState) {
+  Load();
+  Show();
+  auto* check = qobject_cast<QAbstractButton*>(ItemWidget(kPlainCheck));
+  ASSERT_NE(check, nullptr);
+  QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(4, check->height() / 2));
+  EXPECT_EQ(WinSendDlgItemMsg(dialog_, kPlainCheck, BM_QUERYCHECK, 0, 0), 0u);
+  EXPECT_FALSE(check->isChecked());
+  ExpectDialogMessages({Control(kPlainCheck, BN_CLICKED)});
+}
+
+TEST_F(DialogTest, ItemTextIsSetQueriedAndTruncated) {
+  Load();
+  EXPECT_EQ(WinSetDlgItemText(dialog_, kField, "C:\\WORK"), TRUE);
+  auto* edit = qobject_cast<QLineEdit*>(ItemWidget(kField));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->text(), QStringLiteral("C:\\WORK"));
+  char buffer[5] = {'x', 'x', 'x', 'x', 'x'};
+  EXPECT_EQ(WinQueryDlgItemText(dialog_, kField, sizeof buffer, buffer), 4);
+  EXPECT_STREQ(buffer, "C:\\W");
+  WinSetDlgItemText(dialog_, kLabel, "Other");
+  char label[32];
+  EXPECT_EQ(WinQueryDlgItemText(dialog_, kLabel, sizeof label, label), 5);
+  EXPECT_STREQ(label, "Other");
+  EXPECT_EQ(WinSetDlgItemText(dialog_, 999, "none"), FALSE);
+}
+
+TEST_F(DialogTest, TypingIntoAFieldReportsEnChangeWithinItsLimit) {
+  Load();
+  Show();
+  WinSendDlgItemMsg(dialog_, kField, EM_SETTEXTLIMIT, MPFROMSHORT(3), 0);
+  WinSetDlgItemText(dialog_, kField, "");  // set by message: nothing reported
+  QTest::keyClicks(ItemWidget(kField), "abcd");
+  char buffer[16];
+  WinQueryDlgItemText(dialog_, kField, sizeof buffer, buffer);
+  EXPECT_STREQ(buffer, "abc");
+  ExpectDialogMessages(
+      {Control(kField, EN_CHANGE), Control(kField, EN_CHANGE), Control(kField, EN_CHANGE)});
+}
+
+TEST_F(DialogTest, WinDlgBoxReturnsTheDismissValueWithTheDriverAtTheKeys) {
+  dismissOn = DID_OK;
+  dismissWith = 42;
+  HWND running = NULLHANDLE;
+  bool shownModal = false;
+  platform_testing::SetDialogDriver([&](HWND hwnd) {
+    running = hwnd;
+    QWidget* widget = WidgetNamed(QStringLiteral("dialog-%1").arg(kDialog));
+    shownModal = widget && widget->isVisible() && widget->isModal();
+    // Escape is only a command: the procedure keeps the dialog open.
+    QTest::keyClick(widget, Qt::Key_Escape);
+    WinPostMsg(hwnd, WM_USER, 1, 2);
+    QTest::keyClick(widget, Qt::Key_Return);
+  });
+  platform_testing::RecordMessages(true);
+  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, NULLHANDLE, TestDlgProc, module_, kDialog, nullptr), 42);
+  EXPECT_TRUE(shownModal);
+  ASSERT_NE(running, NULLHANDLE);
+  dialog_ = running;
+  std::vector<MessageRecord> ran;
+  for (const MessageRecord& m : DialogMessages())
+    if (m.msg != WM_DESTROY) ran.push_back(m);
+  const std::vector<MessageRecord> expected = {
+      {running, WM_INITDLG, MPFROMHWND(ran.empty() ? 0 : ran.front().mp1), 0, false},
+      Command(DID_CANCEL, CMDSRC_OTHER),
+      {running, WM_USER, 1, 2, true},
+      Command(DID_OK, CMDSRC_PUSHBUTTON),
+  };
+  const bool same =
+      ran.size() == expected.size() && std::equal(ran.begin(), ran.end(), expected.begin(), Same);
+  EXPECT_TRUE(same) << "expected:\n" << Describe(expected) << "actual:\n" << Describe(ran);
+  EXPECT_EQ(WinWindowFromID(running, kField), NULLHANDLE);  // destroyed with the dialog
+  dialog_ = NULLHANDLE;
+}
+
+// A dialog that runs a second one over itself, as a help button does.
+USHORT innerResult = 0;
+MRESULT OuterDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_COMMAND && USHORT1FROMMP(mp1) == kApply) {
+    innerResult =
+        WinDlgBox(HWND_DESKTOP, hwnd, TestDlgProc, DialogTest::Module(), kNoDefaultDialog, nullptr);
+    return 0;
+  }
+  if (msg == WM_COMMAND && USHORT1FROMMP(mp1) == DID_OK) {
+    WinDismissDlg(hwnd, 3);
+    return 0;
+  }
+  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(DialogTest, ADialogOverADialogRunsAndReturnsToIt) {
+  dismissOn = DID_CANCEL;  // the inner dialog's procedure
+  dismissWith = 5;
+  HWND outer = NULLHANDLE;
+  bool stackedOverOuter = false;
+  bool outerStillShown = false;
+  platform_testing::SetDialogDriver([&](HWND hwnd) {
+    QWidget* inner = WidgetNamed(QStringLiteral("dialog-%1").arg(kNoDefaultDialog));
+    if (!outer) {
+      outer = hwnd;
+      QWidget* widget = WidgetNamed(QStringLiteral("dialog-%1").arg(kDialog));
+      QTest::mouseClick(widget->findChild<QWidget*>(QStringLiteral("control-%1").arg(kApply)),
+                        Qt::LeftButton);
+      WinPostMsg(hwnd, WM_USER, 0, 0);  // handled once the inner dialog is gone
+      return;
+    }
+    QWidget* widget = WidgetNamed(QStringLiteral("dialog-%1").arg(kDialog));
+    stackedOverOuter = inner && inner->windowHandle() &&
+                       inner->windowHandle()->transientParent() == widget->windowHandle();
+    QTest::keyClick(inner, Qt::Key_Escape);
+    WinPostMsg(outer, WM_COMMAND, MPFROMUSHORT(DID_OK), 0);
+    outerStillShown = widget->isVisible();
+  });
+  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, NULLHANDLE, OuterDlgProc, module_, kDialog, nullptr), 3);
+  EXPECT_EQ(innerResult, 5);
+  EXPECT_TRUE(stackedOverOuter);
+  EXPECT_TRUE(outerStillShown);
+}
+
+TEST_F(DialogTest, DismissingDuringInitEndsTheDialogAtOnce) {
+  dismissWith = 9;
+  platform_testing::SetDialogDriver([](HWND) { ADD_FAILURE() << "the dialog ran"; });
+  Load();
+  WinDismissDlg(dialog_, 9);
+  EXPECT_EQ(WinProcessDlg(dialog_), 9);
+  EXPECT_FALSE(widget_->isVisible());
+}
+
+}  // namespace

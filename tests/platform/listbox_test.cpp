@@ -1,0 +1,341 @@
+// The list box: its item store, and its messages and notifications as a
+// dialog procedure sees them.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/dlg.h"
+#include "platform/listbox_items.h"
+#include "platform/testing.h"
+
+namespace {
+
+using platform::CompareListText;
+using platform::ListItems;
+using platform_testing::MessageRecord;
+
+std::vector<std::string> Contents(const ListItems& items) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < items.size(); ++i) out.push_back(items.at(i));
+  return out;
+}
+
+TEST(ListTextOrder, FoldsCaseThenBreaksTiesByBytes) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int expected;
+  } cases[] = {
+      {"apple", "Banana", -1}, {"Banana", "apple", 1}, {"abc", "ABD", -1},
+      {"A", "a", -1},  // same letters: byte order decides, upper case first
+      {"a", "a", 0},           {"ab", "abc", -1},      {"ABC", "ab", 1},
+      {"_x", "ax", -1},  // '_' (0x5F) against the folded 'a' (0x61)
+      {"\x82", "z", 1},  // bytes above ASCII after every letter
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CompareListText(c.a, c.b), c.expected) << c.a << " vs " << c.b;
+  }
+}
+
+// Many random operations against a plain vector, across many blocks.
+TEST(ListItems, MatchesAPlainListUnderRandomEdits) {
+  std::mt19937 random(7);
+  ListItems items;
+  std::vector<std::string> expected;
+  for (int step = 0; step < 6000; ++step) {
+    const std::string text = "item" + std::to_string(random() % 1000);
+    const auto choice = random() % 10;
+    if (choice < 6) {
+      const std::size_t pos = random() % (expected.size() + 1);
+      EXPECT_EQ(items.insert(pos, text), pos);
+      expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(pos), text);
+    } else if (choice < 9 || expected.empty()) {
+      const std::size_t pos = items.size();
+      items.insert(pos, text);
+      expected.push_back(text);
+    } else {
+      const std::size_t pos = random() % expected.size();
+      items.erase(pos);
+      expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(pos));
+    }
+  }
+  ASSERT_GT(expected.size(), 3 * ListItems::kBlockSize);
+  EXPECT_EQ(items.size(), expected.size());
+  EXPECT_EQ(Contents(items), expected);
+}
+
+TEST(ListItems, SortedInsertionKeepsOrderAcrossBlocks) {
+  std::mt19937 random(11);
+  ListItems items;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 5000; ++i) {
+    std::string text(1 + random() % 6, 'a');
+    for (char& c : text) c = static_cast<char>((random() % 2 ? 'a' : 'A') + random() % 26);
+    items.insert(items.sortedPosition(text), text);
+    expected.push_back(text);
+  }
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const auto& a, const auto& b) { return CompareListText(a, b) < 0; });
+  EXPECT_EQ(Contents(items), expected);
+}
+
+TEST(ListItems, EqualItemsGoAfterTheirEqualsAndDescendingReverses) {
+  ListItems items;
+  for (const char* t : {"b", "a", "c"}) items.insert(items.sortedPosition(t), t);
+  EXPECT_EQ(items.sortedPosition("b"), 2u);  // after the "b" already there
+  items.clear();
+  EXPECT_TRUE(items.empty());
+  for (const char* t : {"b", "a", "c"}) items.insert(items.sortedPosition(t, true), t);
+  EXPECT_EQ(Contents(items), (std::vector<std::string>{"c", "b", "a"}));
+}
+
+// A dialog with one list box.
+constexpr USHORT kDialog = 700;
+constexpr USHORT kList = 701;
+constexpr USHORT kOther = 702;
+
+constexpr DlgItemTemplate kItems[] = {
+    {WC_LISTBOX, kList, "", 5, 20, 90, 70, WS_VISIBLE | WS_TABSTOP},
+    {WC_LISTBOX, kOther, "", 100, 20, 90, 70, WS_VISIBLE | WS_TABSTOP | LS_HORZSCROLL},
+};
+constexpr DlgTemplate kTemplate = {
+    kDialog, 437, "List", 10, 10, 200, 100, FS_DLGBORDER, FCF_TITLEBAR | FCF_DLGBORDER, kItems};
+const DlgTemplate* const kDialogs[] = {&kTemplate};
+const ResourceDirectory kResources = {{}, {}, {}, kDialogs};
+
+MRESULT ListDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
+  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+std::string Describe(const std::vector<MessageRecord>& messages) {
+  std::ostringstream out;
+  for (const MessageRecord& m : messages) {
+    out << "  hwnd " << m.hwnd << " msg 0x" << std::hex << m.msg << " mp1 0x" << m.mp1 << " mp2 0x"
+        << m.mp2 << std::dec << (m.posted ? " posted" : " sent") << "\n";
+  }
+  return messages.empty() ? "  (none)\n" : out.str();
+}
+
+bool Same(const MessageRecord& a, const MessageRecord& b) {
+  return a.hwnd == b.hwnd && a.msg == b.msg && a.mp1 == b.mp1 && a.mp2 == b.mp2 &&
+         a.posted == b.posted;
+}
+
+class ListBoxTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static HAB hab = WinInitialize(0);
+    static HMQ hmq = WinCreateMsgQueue(hab, 0);
+    (void)hmq;
+    static HMODULE module = platform_testing::RegisterModule(&kResources);
+    module_ = module;
+  }
+
+  void SetUp() override {
+    platform_testing::Reset();
+    dialog_ = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, ListDlgProc, module_, kDialog, nullptr);
+    ASSERT_NE(dialog_, NULLHANDLE);
+    list_ = WinWindowFromID(dialog_, kList);
+    ASSERT_NE(list_, NULLHANDLE);
+    platform_testing::RecordMessages(true);
+  }
+
+  void TearDown() override {
+    platform_testing::RecordMessages(false);
+    WinDestroyWindow(dialog_);
+    platform_testing::Reset();
+  }
+
+  MRESULT Send(USHORT msg, MPARAM mp1, MPARAM mp2, USHORT id = kList) {
+    return WinSendDlgItemMsg(dialog_, id, msg, mp1, mp2);
+  }
+  LONG Insert(SHORT where, const char* text, USHORT id = kList) {
+    return LONGFROMMR(Send(LM_INSERTITEM, MPFROMSHORT(where), MPFROMP(text), id));
+  }
+  SHORT Selection() { return SHORT1FROMMR(Send(LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0)); }
+  std::vector<std::string> Texts(USHORT id = kList) {
+    std::vector<std::string> out;
+    const auto count = LONGFROMMR(Send(LM_QUERYITEMCOUNT, 0, 0, id));
+    for (SHORT i = 0; i < count; ++i) {
+      char buffer[64];
+      Send(LM_QUERYITEMTEXT, MPFROM2SHORT(i, sizeof buffer), MPFROMP(buffer), id);
+      out.emplace_back(buffer);
+    }
+    return out;
+  }
+
+  // What reached the dialog procedure since recording started.
+  std::vector<MessageRecord> DialogMessages() {
+    std::vector<MessageRecord> out;
+    for (const MessageRecord& m : platform_testing::RecordedMessages())
+      if (m.hwnd == dialog_) out.push_back(m);
+    return out;
+  }
+  void ExpectDialogMessages(const std::vector<MessageRecord>& expected) {
+    const auto actual = DialogMessages();
+    const bool same = actual.size() == expected.size() &&
+                      std::equal(actual.begin(), actual.end(), expected.begin(), Same);
+    EXPECT_TRUE(same) << "expected:\n" << Describe(expected) << "actual:\n" << Describe(actual);
+  }
+  MessageRecord Control(USHORT code, USHORT id = kList) const {
+    return {dialog_, WM_CONTROL, MPFROM2SHORT(static_cast<SHORT>(id), code),
+            MPFROMHWND(WinWindowFromID(dialog_, id)), false};
+  }
+
+  QAbstractItemView* View(USHORT id = kList) {
+    for (QWidget* w : QApplication::allWidgets())
+      if (w->objectName() == QStringLiteral("control-%1").arg(id))
+        if (auto* view = qobject_cast<QAbstractItemView*>(w)) return view;
+    return nullptr;
+  }
+
+  static inline HMODULE module_ = NULLHANDLE;
+  HWND dialog_ = NULLHANDLE;
+  HWND list_ = NULLHANDLE;
+};
+
+TEST_F(ListBoxTest, InsertsSortedAppendedAndAtAPosition) {
+  EXPECT_EQ(Insert(LIT_SORTASCENDING, "pear"), 0);
+  EXPECT_EQ(Insert(LIT_SORTASCENDING, "Apple"), 0);
+  EXPECT_EQ(Insert(LIT_SORTASCENDING, "banana"), 1);
+  EXPECT_EQ(Insert(LIT_SORTASCENDING, "apple"), 1);  // after "Apple": byte order breaks the tie
+  EXPECT_EQ(Insert(LIT_END, "aardvark"), 4);         // appended, out of order
+  EXPECT_EQ(Insert(0, "\\"), 0);
+  EXPECT_EQ(Insert(3, "mid"), 3);
+  EXPECT_EQ(Insert(99, "past"), 7);  // past the end appends
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"\\", "Apple", "apple", "mid", "banana", "pear",
+                                               "aardvark", "past"}));
+  EXPECT_EQ(LONGFROMMR(Send(LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(4), 0)), 6);
+  EXPECT_EQ(SHORT1FROMMR(Send(LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(8), 0)), LIT_ERROR);
+  ExpectDialogMessages({});  // inserting reports nothing
+}
+
+TEST_F(ListBoxTest, SelectingRaisesLnSelectAndPastTheEndRaisesNothing) {
+  for (const char* t : {"zero", "one", "two"}) Insert(LIT_END, t);
+  EXPECT_EQ(Send(LM_SELECTITEM, MPFROMSHORT(1), MPFROMSHORT(TRUE)), TRUE);
+  EXPECT_EQ(Selection(), 1);
+  EXPECT_EQ(Send(LM_SELECTITEM, MPFROMSHORT(3), MPFROMSHORT(TRUE)), FALSE);
+  EXPECT_EQ(Send(LM_SELECTITEM, MPFROMSHORT(250), MPFROMSHORT(TRUE)), FALSE);
+  EXPECT_EQ(Selection(), 1);  // a position past the end changed nothing
+  EXPECT_EQ(Send(LM_SELECTITEM, MPFROMSHORT(2), MPFROMSHORT(TRUE)), TRUE);
+  platform_testing::Pump();  // the view catches up without reporting anything
+  ExpectDialogMessages({Control(LN_SELECT), Control(LN_SELECT)});
+
+  EXPECT_EQ(Send(LM_SELECTITEM, MPFROMSHORT(LIT_NONE), MPFROMSHORT(FALSE)), TRUE);
+  EXPECT_EQ(Selection(), LIT_NONE);
+  platform_testing::Pump();
+  ExpectDialogMessages({Control(LN_SELECT), Control(LN_SELECT)});
+  QAbstractItemView* view = View();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->selectionModel()->selectedRows().isEmpty());
+}
+
+TEST_F(ListBoxTest, TheSelectionFollowsInsertionsAndDeletions) {
+  for (const char* t : {"a", "b", "c", "d"}) Insert(LIT_END, t);
+  Send(LM_SELECTITEM, MPFROMSHORT(2), MPFROMSHORT(TRUE));
+  Insert(0, "first");
+  EXPECT_EQ(Selection(), 3);  // still "c"
+  EXPECT_EQ(LONGFROMMR(Send(LM_DELETEITEM, MPFROMSHORT(0), 0)), 4);
+  EXPECT_EQ(Selection(), 2);
+  Send(LM_DELETEITEM, MPFROMSHORT(2), 0);  // the selected item itself
+  EXPECT_EQ(Selection(), LIT_NONE);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"a", "b", "d"}));
+}
+
+TEST_F(ListBoxTest, DeleteAllEmptiesTheListAndItsSelection) {
+  for (const char* t : {"a", "b", "c"}) Insert(LIT_SORTASCENDING, t);
+  Send(LM_SELECTITEM, MPFROMSHORT(1), MPFROMSHORT(TRUE));
+  EXPECT_EQ(Send(LM_DELETEALL, 0, 0), TRUE);
+  EXPECT_EQ(LONGFROMMR(Send(LM_QUERYITEMCOUNT, 0, 0)), 0);
+  EXPECT_EQ(Selection(), LIT_NONE);
+  EXPECT_EQ(Insert(LIT_END, "again"), 0);
+  platform_testing::Pump();
+  QAbstractItemView* view = View();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->model()->rowCount(), 1);
+  EXPECT_EQ(view->model()->index(0, 0).data().toString(), QStringLiteral("again"));
+}
+
+TEST_F(ListBoxTest, ItemTextIsTruncatedToTheBuffer) {
+  Insert(LIT_END, "September");
+  char buffer[5] = {'x', 'x', 'x', 'x', 'x'};
+  EXPECT_EQ(LONGFROMMR(Send(LM_QUERYITEMTEXT, MPFROM2SHORT(0, 5), MPFROMP(buffer))), 4);
+  EXPECT_STREQ(buffer, "Sept");
+  EXPECT_EQ(LONGFROMMR(Send(LM_QUERYITEMTEXT, MPFROM2SHORT(1, 5), MPFROMP(buffer))), 0);
+  EXPECT_STREQ(buffer, "");
+}
+
+TEST_F(ListBoxTest, AClickSelectsAndReportsLikeTheMessageAndADoubleClickEnters) {
+  for (const char* t : {"zero", "one", "two"}) Insert(LIT_END, t);
+  QAbstractItemView* view = View();
+  ASSERT_NE(view, nullptr);
+  view->window()->show();
+  platform_testing::Pump();
+  const QPoint one = view->visualRect(view->model()->index(1, 0)).center();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, one);
+  EXPECT_EQ(Selection(), 1);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, one);  // the same item again
+  const QPoint two = view->visualRect(view->model()->index(2, 0)).center();
+  // A double click: the first click selects, the second one enters (Qt's
+  // test events give the second one as a bare double click).
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, two);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, two);
+  EXPECT_EQ(Selection(), 2);
+  platform_testing::Pump();
+  ExpectDialogMessages(
+      {Control(LN_SELECT), Control(LN_SELECT), Control(LN_SELECT), Control(LN_ENTER)});
+}
+
+TEST_F(ListBoxTest, TheViewShowsTheRecordsOncePumped) {
+  for (int i = 0; i < 2000; ++i) Insert(LIT_SORTASCENDING, ("n" + std::to_string(i)).c_str());
+  Send(LM_SELECTITEM, MPFROMSHORT(1500), MPFROMSHORT(TRUE));
+  platform_testing::Pump();
+  QAbstractItemView* view = View();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->model()->rowCount(), 2000);
+  EXPECT_EQ(view->model()->index(0, 0).data().toString(), QStringLiteral("n0"));
+  EXPECT_EQ(view->model()->index(1, 0).data().toString(), QStringLiteral("n1"));
+  EXPECT_EQ(view->model()->index(2, 0).data().toString(), QStringLiteral("n10"));
+  const QModelIndexList rows = view->selectionModel()->selectedRows();
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows.front().row(), 1500);
+  ExpectDialogMessages({Control(LN_SELECT)});
+}
+
+TEST_F(ListBoxTest, TheTopIndexIsSetAndQueried) {
+  for (int i = 0; i < 100; ++i) Insert(LIT_END, ("row" + std::to_string(i)).c_str());
+  EXPECT_EQ(Send(LM_SETTOPINDEX, MPFROMSHORT(40), 0), TRUE);
+  platform_testing::Pump();
+  EXPECT_EQ(SHORT1FROMMR(Send(LM_QUERYTOPINDEX, 0, 0)), 40);
+  QAbstractItemView* view = View();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->indexAt(QPoint(2, 2)).row(), 40);
+}
+
+TEST_F(ListBoxTest, OnlyAHorizontallyScrollingListScrollsToItsWidestItem) {
+  const std::string wide(200, 'W');
+  for (USHORT id : {kList, kOther}) {
+    Insert(LIT_END, "short", id);
+    Insert(LIT_END, wide.c_str(), id);
+  }
+  QAbstractItemView* plain = View(kList);
+  QAbstractItemView* scrolling = View(kOther);
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(scrolling, nullptr);
+  scrolling->window()->show();
+  platform_testing::Pump();
+  EXPECT_EQ(plain->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_GT(scrolling->horizontalScrollBar()->maximum(), 0);
+  Send(LM_DELETEITEM, MPFROMSHORT(1), 0, kOther);  // the wide one goes
+  platform_testing::Pump();
+  EXPECT_EQ(scrolling->horizontalScrollBar()->maximum(), 0);
+}
+
+}  // namespace
