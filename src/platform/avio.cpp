@@ -1,0 +1,568 @@
+// The character surface: a buffer of cells (character, attribute) that a
+// window shows. Every change records which cells of a row it touched; only
+// changed cells that the window shows are repainted, so the cost of a write
+// follows what it changed, never the size of the buffer.
+#include <QtGui/qrgb.h>
+#include <QCoreApplication>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/internal.h"
+#include "platform/surface_widget.h"
+
+namespace platform {
+namespace {
+
+constexpr int kMaxRows = 255;
+constexpr int kMaxCols = 255;
+// Cell sizes the display can draw; anything else is refused.
+constexpr int kMinCellWidth = 4;
+constexpr int kMaxCellWidth = 64;
+constexpr int kMinCellHeight = 6;
+constexpr int kMaxCellHeight = 128;
+constexpr int kDefaultCellWidth = 8;
+constexpr int kDefaultCellHeight = 17;
+constexpr char kBlank = ' ';
+constexpr BYTE kDefaultAttr = 0x07;
+// Larger than any window: repaint all of it.
+const QRegion kEverything(0, 0, 1 << 16, 1 << 16);
+
+// The 16 colours of an attribute nibble.
+constexpr std::array<QRgb, 16> kPalette = {
+    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
+    0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,
+};
+
+struct AdapterInfo {
+  USHORT adapter;
+  USHORT display;  // the kind of display attached to it
+  ULONG memory;    // bytes of display memory
+};
+constexpr std::array<AdapterInfo, 5> kAdapters = {{
+    {DISPLAY_MONOCHROME, 0, 4 * 1024},
+    {DISPLAY_CGA, 1, 16 * 1024},
+    {DISPLAY_EGA, 2, 256 * 1024},
+    {DISPLAY_VGA, 3, 256 * 1024},
+    {DISPLAY_8514A, 3, 1024 * 1024},
+}};
+
+// Columns first..last of a row changed; first > last when nothing did.
+struct Span {
+  int first = kMaxCols;
+  int last = -1;
+};
+
+struct Surface {
+  HVPS handle = NULLHANDLE;
+  int rows = 0;
+  int cols = 0;
+  std::vector<char> chars;
+  std::vector<BYTE> attrs;
+  int cellWidth = kDefaultCellWidth;
+  int cellHeight = kDefaultCellHeight;
+  HWND hwnd = NULLHANDLE;  // the window that shows it
+  std::vector<Span> damage;
+  int damageTop = kMaxRows;
+  int damageBottom = -1;
+
+  std::size_t At(int row, int col) const {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) +
+           static_cast<std::size_t>(col);
+  }
+};
+
+std::vector<std::unique_ptr<Surface>>& Surfaces() {
+  static std::vector<std::unique_ptr<Surface>> surfaces;
+  return surfaces;
+}
+
+Surface* Get(HVPS hvps) {
+  auto& all = Surfaces();
+  if (hvps == NULLHANDLE || hvps > all.size()) return nullptr;
+  return all[hvps - 1].get();
+}
+
+void Damage(Surface& s, int row, int first, int last) {
+  Span& span = s.damage[static_cast<std::size_t>(row)];
+  span.first = std::min(span.first, first);
+  span.last = std::max(span.last, last);
+  s.damageTop = std::min(s.damageTop, row);
+  s.damageBottom = std::max(s.damageBottom, row);
+}
+
+void SetCell(Surface& s, int row, int col, char ch, BYTE attr) {
+  const std::size_t i = s.At(row, col);
+  if (s.chars[i] == ch && s.attrs[i] == attr) return;
+  s.chars[i] = ch;
+  s.attrs[i] = attr;
+  Damage(s, row, col, col);
+}
+
+// The window showing the surface, when it still does.
+QWidget* ShownIn(const Surface& s) {
+  if (s.hwnd == NULLHANDLE) return nullptr;
+  Window* window = Find(s.hwnd);
+  if (window == nullptr || window->surface != s.handle) return nullptr;
+  return window->widget;
+}
+
+// Columns and rows that a window of this size shows, partial cells included.
+QSize VisibleCells(const Surface& s, QSize windowSize) {
+  const int cols = (std::max(windowSize.width(), 0) + s.cellWidth - 1) / s.cellWidth;
+  const int rows = (std::max(windowSize.height(), 0) + s.cellHeight - 1) / s.cellHeight;
+  return {std::min(cols, s.cols), std::min(rows, s.rows)};
+}
+
+// Hands the changed visible cells to the window as one region (rows with
+// the same changed columns merge) and forgets the damage.
+void Flush(Surface& s) {
+  if (s.damageTop > s.damageBottom) return;
+  const int top = s.damageTop;
+  const int bottom = s.damageBottom;
+  s.damageTop = kMaxRows;
+  s.damageBottom = -1;
+  QWidget* widget = ShownIn(s);
+  const QSize visible = widget ? VisibleCells(s, widget->size()) : QSize();
+  QRegion region;
+  QRect pending;
+  for (int row = top; row <= bottom; ++row) {
+    Span& span = s.damage[static_cast<std::size_t>(row)];
+    const int first = span.first;
+    const int last = std::min(span.last, visible.width() - 1);
+    span = Span{};
+    if (row >= visible.height() || first > last) continue;
+    const QRect rect(first * s.cellWidth, row * s.cellHeight, (last - first + 1) * s.cellWidth,
+                     s.cellHeight);
+    if (pending.left() == rect.left() && pending.right() == rect.right() &&
+        pending.bottom() + 1 == rect.top()) {
+      pending.setBottom(rect.bottom());
+      continue;
+    }
+    if (!pending.isEmpty()) region += pending;
+    pending = rect;
+  }
+  if (!pending.isEmpty()) region += pending;
+  if (!region.isEmpty()) SurfaceChanged(s.hwnd, region);
+}
+
+// Every visible cell of the surface must be drawn again (new cell size,
+// new window).
+void RepaintAll(const Surface& s) {
+  if (ShownIn(s) != nullptr) SurfaceChanged(s.hwnd, kEverything);
+}
+
+// A monospace font fitted to a cell, with the glyph of every byte.
+struct CellFont {
+  QFont font;
+  QRawFont raw;
+  std::array<quint32, 256> glyph{};  // 0: drawn through the fallback
+  std::array<bool, 256> blank{};
+  QPointF offset;  // from a cell's top left to its glyph's origin
+};
+
+bool IsBlank(unsigned char byte) {
+  return byte == 0x00 || byte == 0x20 || byte == 0xFF;
+}
+
+std::unique_ptr<CellFont> FitFont(int cellWidth, int cellHeight) {
+  auto fit = std::make_unique<CellFont>();
+  QFont font(QStringLiteral("monospace"));
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  font.setKerning(false);
+  font.setPixelSize(100);
+  QRawFont reference = QRawFont::fromFont(font);
+  qreal advance = 60;
+  qreal height = 117;
+  if (reference.isValid()) {
+    const auto glyphs = reference.glyphIndexesForString(QStringLiteral("M"));
+    const auto advances = reference.advancesForGlyphIndexes(glyphs);
+    if (!advances.isEmpty() && advances[0].x() > 0) advance = advances[0].x();
+    height = std::max<qreal>(reference.ascent() + reference.descent(), 1);
+  }
+  const qreal scale = std::min(cellHeight / height, cellWidth / advance);
+  font.setPixelSize(std::max(1, static_cast<int>(std::floor(scale * 100))));
+  fit->font = font;
+  fit->raw = QRawFont::fromFont(font);
+
+  std::array<char, 256> bytes{};
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i);
+  const QString all = FromCp437(bytes.data(), bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    fit->blank[i] = IsBlank(static_cast<unsigned char>(i));
+  }
+  if (fit->raw.isValid()) {
+    const auto glyphs = fit->raw.glyphIndexesForString(all);
+    for (std::size_t i = 0; i < bytes.size() && i < static_cast<std::size_t>(glyphs.size()); ++i) {
+      fit->glyph[i] = glyphs[static_cast<qsizetype>(i)];
+    }
+    const auto m = fit->raw.glyphIndexesForString(QStringLiteral("M"));
+    const auto advances = fit->raw.advancesForGlyphIndexes(m);
+    const qreal width = advances.isEmpty() ? cellWidth : advances[0].x();
+    const qreal ascent = fit->raw.ascent();
+    const qreal descent = fit->raw.descent();
+    fit->offset = QPointF(std::round((cellWidth - width) / 2),
+                          std::round((cellHeight - ascent - descent) / 2 + ascent));
+  } else {
+    fit->offset = QPointF(0, std::round(cellHeight * 0.8));
+  }
+  return fit;
+}
+
+const CellFont& FontFor(int cellWidth, int cellHeight) {
+  // Never destroyed: the fonts must not outlive the application that made
+  // them at exit, and a new application (tests) starts a new cache.
+  static auto* cache = new std::map<std::pair<int, int>, std::unique_ptr<CellFont>>;
+  static const QCoreApplication* owner = nullptr;
+  if (owner != QCoreApplication::instance()) {
+    owner = QCoreApplication::instance();
+    cache = new std::map<std::pair<int, int>, std::unique_ptr<CellFont>>;
+  }
+  auto& slot = (*cache)[{cellWidth, cellHeight}];
+  if (!slot) slot = FitFont(cellWidth, cellHeight);
+  return *slot;
+}
+
+// Fills the background of the cells in `area`, merging rows that are one
+// run of the same colour into one rectangle. Pels right of and below the
+// grid take the background of the nearest cell.
+void PaintBackground(const Surface& s, QPainter& painter, const QRect& area) {
+  const int lastRow = s.rows - 1;
+  const int lastCol = s.cols - 1;
+  const int rowFrom = std::min(area.top() / s.cellHeight, lastRow);
+  const int rowTo = std::min(area.bottom() / s.cellHeight, lastRow);
+  const int colFrom = std::min(area.left() / s.cellWidth, lastCol);
+  const int colTo = std::min(area.right() / s.cellWidth, lastCol);
+  QRect pending;
+  int pendingColour = -1;
+  auto flush = [&] {
+    if (pendingColour >= 0) painter.fillRect(pending, QColor(kPalette[pendingColour]));
+    pendingColour = -1;
+  };
+  for (int row = rowFrom; row <= rowTo; ++row) {
+    const int y0 = std::max(row * s.cellHeight, area.top());
+    const int y1 =
+        row == lastRow ? area.bottom() : std::min((row + 1) * s.cellHeight - 1, area.bottom());
+    const BYTE* attrs = &s.attrs[s.At(row, 0)];
+    for (int col = colFrom; col <= colTo;) {
+      const int colour = attrs[col] >> 4;
+      int end = col;
+      while (end < colTo && (attrs[end + 1] >> 4) == colour) ++end;
+      const int x0 = std::max(col * s.cellWidth, area.left());
+      const int x1 =
+          end == lastCol ? area.right() : std::min((end + 1) * s.cellWidth - 1, area.right());
+      const QRect rect(QPoint(x0, y0), QPoint(x1, y1));
+      const bool wholeRow = col == colFrom && end == colTo;
+      if (wholeRow && colour == pendingColour && pending.left() == rect.left() &&
+          pending.right() == rect.right() && pending.bottom() + 1 == rect.top()) {
+        pending.setBottom(rect.bottom());
+      } else {
+        flush();
+        if (wholeRow) {
+          pending = rect;
+          pendingColour = colour;
+        } else {
+          painter.fillRect(rect, QColor(kPalette[colour]));
+        }
+      }
+      col = end + 1;
+    }
+  }
+  flush();
+}
+
+// Draws the characters of the cells in `area`: one glyph run per colour,
+// each glyph at its cell's own position so columns never drift.
+void PaintText(const Surface& s, QPainter& painter, const QRect& area, QSize visible) {
+  const int rowFrom = area.top() / s.cellHeight;
+  const int rowTo = std::min(area.bottom() / s.cellHeight, visible.height() - 1);
+  const int colFrom = area.left() / s.cellWidth;
+  const int colTo = std::min(area.right() / s.cellWidth, visible.width() - 1);
+  if (rowFrom > rowTo || colFrom > colTo) return;
+  const CellFont& font = FontFor(s.cellWidth, s.cellHeight);
+  static std::array<QList<quint32>, 16> glyphs;
+  static std::array<QList<QPointF>, 16> positions;
+  struct Fallback {
+    QPoint cell;
+    unsigned char byte;
+    int colour;
+  };
+  static std::vector<Fallback> fallbacks;
+  for (int row = rowFrom; row <= rowTo; ++row) {
+    const char* chars = &s.chars[s.At(row, 0)];
+    const BYTE* attrs = &s.attrs[s.At(row, 0)];
+    const qreal y = row * s.cellHeight + font.offset.y();
+    for (int col = colFrom; col <= colTo; ++col) {
+      const auto byte = static_cast<unsigned char>(chars[col]);
+      if (font.blank[byte]) continue;
+      const int colour = attrs[col] & 0x0F;
+      const quint32 glyph = font.glyph[byte];
+      if (glyph == 0) {
+        fallbacks.push_back({QPoint(col, row), byte, colour});
+        continue;
+      }
+      glyphs[colour].append(glyph);
+      positions[colour].append(QPointF(col * s.cellWidth + font.offset.x(), y));
+    }
+  }
+  for (int colour = 0; colour < 16; ++colour) {
+    if (glyphs[colour].isEmpty()) continue;
+    {
+      QGlyphRun run;
+      run.setRawFont(font.raw);
+      run.setGlyphIndexes(glyphs[colour]);
+      run.setPositions(positions[colour]);
+      painter.setPen(QColor(kPalette[colour]));
+      painter.drawGlyphRun(QPointF(0, 0), run);
+    }
+    glyphs[colour].clear();
+    positions[colour].clear();
+  }
+  if (!fallbacks.empty()) {
+    // Glyphs the fitted font lacks come from whatever font has them.
+    painter.setFont(font.font);
+    for (const Fallback& f : fallbacks) {
+      painter.setPen(QColor(kPalette[f.colour]));
+      const QRect cell(f.cell.x() * s.cellWidth, f.cell.y() * s.cellHeight, s.cellWidth,
+                       s.cellHeight);
+      painter.drawText(cell, Qt::AlignCenter, FromCp437(reinterpret_cast<const char*>(&f.byte), 1));
+    }
+    fallbacks.clear();
+  }
+}
+
+}  // namespace
+
+}  // namespace platform
+
+// The public procedures live outside the namespace of their helpers.
+using namespace platform;
+
+USHORT VioCreatePS(HVPS* phvps, SHORT sDepth, SHORT sWidth, SHORT sFormat, SHORT sAttrs,
+                   HVPS hvpsReserved) {
+  if (phvps == nullptr || sDepth < 1 || sDepth > kMaxRows || sWidth < 1 || sWidth > kMaxCols ||
+      sFormat != 0 || sAttrs != 1 || hvpsReserved != NULLHANDLE) {
+    return ERROR_VIO_INVALID_PARMS;
+  }
+  auto surface = std::make_unique<Surface>();
+  surface->rows = sDepth;
+  surface->cols = sWidth;
+  const auto cells = static_cast<std::size_t>(sDepth) * static_cast<std::size_t>(sWidth);
+  surface->chars.assign(cells, kBlank);
+  surface->attrs.assign(cells, kDefaultAttr);
+  surface->damage.assign(static_cast<std::size_t>(sDepth), Span{});
+  auto& all = Surfaces();
+  all.push_back(std::move(surface));
+  all.back()->handle = static_cast<HVPS>(all.size());
+  *phvps = all.back()->handle;
+  return NO_ERROR;
+}
+
+USHORT VioDestroyPS(HVPS hvps) {
+  Surface* s = Get(hvps);
+  if (s == nullptr) return ERROR_INVALID_HANDLE;
+  if (Window* window = s->hwnd ? Find(s->hwnd) : nullptr; window && window->surface == hvps) {
+    window->surface = NULLHANDLE;
+    SurfaceChanged(s->hwnd, kEverything);
+  }
+  Surfaces()[hvps - 1].reset();
+  return NO_ERROR;
+}
+
+USHORT VioAssociate(HDC hdc, HVPS hvps) {
+  Surface* s = Get(hvps);
+  if (s == nullptr) return ERROR_INVALID_HANDLE;
+  // The old window stops showing it; a null device context only does that.
+  if (Window* old = s->hwnd ? Find(s->hwnd) : nullptr; old && old->surface == hvps) {
+    old->surface = NULLHANDLE;
+    SurfaceChanged(s->hwnd, kEverything);
+  }
+  s->hwnd = NULLHANDLE;
+  if (hdc == NULLHANDLE) return NO_ERROR;
+  // A device context is the handle of its window.
+  Window* window = Find(hdc);
+  if (window == nullptr) return ERROR_INVALID_HANDLE;
+  if (Surface* previous = Get(window->surface); previous && previous != s) {
+    previous->hwnd = NULLHANDLE;
+  }
+  window->surface = hvps;
+  s->hwnd = hdc;
+  RepaintAll(*s);
+  return NO_ERROR;
+}
+
+USHORT VioGetConfig(USHORT usConfigId, VIOCONFIGINFO* pvioin, HVPS hvps) {
+  if (pvioin == nullptr || usConfigId > 1) return ERROR_VIO_INVALID_PARMS;
+  if (hvps != NULLHANDLE && Get(hvps) == nullptr) return ERROR_INVALID_HANDLE;
+  const USHORT adapter = seams().adapterKind.value_or(DISPLAY_8514A);
+  AdapterInfo info{adapter, 3, 256 * 1024};
+  for (const AdapterInfo& known : kAdapters) {
+    if (known.adapter == adapter) info = known;
+  }
+  // Only the fields that fit in the length the caller gives are filled.
+  const std::size_t room = pvioin->cb;
+  auto fits = [room](std::size_t offset, std::size_t size) { return offset + size <= room; };
+  if (fits(offsetof(VIOCONFIGINFO, adapter), sizeof pvioin->adapter)) {
+    pvioin->adapter = info.adapter;
+  }
+  if (fits(offsetof(VIOCONFIGINFO, display), sizeof pvioin->display)) {
+    pvioin->display = info.display;
+  }
+  if (fits(offsetof(VIOCONFIGINFO, cbMemory), sizeof pvioin->cbMemory)) {
+    pvioin->cbMemory = info.memory;
+  }
+  return NO_ERROR;
+}
+
+USHORT VioSetDeviceCellSize(SHORT sHeight, SHORT sWidth, HVPS hvps) {
+  Surface* s = Get(hvps);
+  if (s == nullptr) return ERROR_INVALID_HANDLE;
+  if (sWidth < kMinCellWidth || sWidth > kMaxCellWidth || sHeight < kMinCellHeight ||
+      sHeight > kMaxCellHeight) {
+    return ERROR_VIO_INVALID_PARMS;
+  }
+  if (s->cellWidth == sWidth && s->cellHeight == sHeight) return NO_ERROR;
+  s->cellWidth = sWidth;
+  s->cellHeight = sHeight;
+  RepaintAll(*s);
+  return NO_ERROR;
+}
+
+USHORT VioGetDeviceCellSize(SHORT* psHeight, SHORT* psWidth, HVPS hvps) {
+  const Surface* s = Get(hvps);
+  if (s == nullptr) return ERROR_INVALID_HANDLE;
+  if (psHeight == nullptr || psWidth == nullptr) return ERROR_VIO_INVALID_PARMS;
+  *psHeight = static_cast<SHORT>(s->cellHeight);
+  *psWidth = static_cast<SHORT>(s->cellWidth);
+  return NO_ERROR;
+}
+
+USHORT VioScrollUp(USHORT usTopRow, USHORT usLeftCol, USHORT usBotRow, USHORT usRightCol,
+                   USHORT cbLines, const BYTE* pbCell, HVPS hvps) {
+  Surface* s = Get(hvps);
+  if (s == nullptr) return ERROR_INVALID_HANDLE;
+  if (pbCell == nullptr) return ERROR_VIO_INVALID_PARMS;
+  const int top = usTopRow;
+  const int left = usLeftCol;
+  const int bottom = std::min<int>(usBotRow, s->rows - 1);
+  const int right = std::min<int>(usRightCol, s->cols - 1);
+  if (top > bottom || left > right) return ERROR_VIO_INVALID_PARMS;
+  const int height = bottom - top + 1;
+  const int lines = std::min<int>(cbLines, height);
+  const char fillChar = static_cast<char>(pbCell[0]);
+  const BYTE fillAttr = pbCell[1];
+  for (int row = top; row <= bottom; ++row) {
+    const int from = row + lines;
+    for (int col = left; col <= right; ++col) {
+      if (from <= bottom) {
+        const std::size_t i = s->At(from, col);
+        SetCell(*s, row, col, s->chars[i], s->attrs[i]);
+      } else {
+        SetCell(*s, row, col, fillChar, fillAttr);
+      }
+    }
+  }
+  Flush(*s);
+  return NO_ERROR;
+}
+
+USHORT VioWrtCharStr(PCH pchStr, USHORT cb, USHORT usRow, USHORT usColumn, HVPS hvps) {
+  Surface* s = Get(hvps);
+  if (s == nullptr) return ERROR_INVALID_HANDLE;
+  if (usRow >= s->rows || usColumn >= s->cols || (pchStr == nullptr && cb > 0)) {
+    return ERROR_VIO_INVALID_PARMS;
+  }
+  // Along the row only: what passes its end is dropped.
+  const int count = std::min<int>(cb, s->cols - usColumn);
+  const std::size_t start = s->At(usRow, usColumn);
+  int first = -1;
+  int last = -1;
+  for (int i = 0; i < count; ++i) {
+    char& cell = s->chars[start + static_cast<std::size_t>(i)];
+    if (cell == pchStr[i]) continue;
+    cell = pchStr[i];
+    if (first < 0) first = i;
+    last = i;
+  }
+  if (first >= 0) Damage(*s, usRow, usColumn + first, usColumn + last);
+  Flush(*s);
+  return NO_ERROR;
+}
+
+USHORT VioReadCharStr(PSZ pchStr, USHORT* pcb, USHORT usRow, USHORT usColumn, HVPS hvps) {
+  const Surface* s = Get(hvps);
+  if (s == nullptr) return ERROR_INVALID_HANDLE;
+  if (pcb == nullptr || (pchStr == nullptr && *pcb > 0)) return ERROR_VIO_INVALID_PARMS;
+  if (usRow >= s->rows || usColumn >= s->cols) return ERROR_VIO_INVALID_PARMS;
+  const int count = std::min<int>(*pcb, s->cols - usColumn);
+  std::copy_n(&s->chars[s->At(usRow, usColumn)], count, pchStr);
+  *pcb = static_cast<USHORT>(count);
+  return NO_ERROR;
+}
+
+USHORT VioReadCellStr(PSZ pchCellStr, USHORT* pcb, USHORT usRow, USHORT usColumn, HVPS hvps) {
+  const Surface* s = Get(hvps);
+  if (s == nullptr) return ERROR_INVALID_HANDLE;
+  if (pcb == nullptr || (pchCellStr == nullptr && *pcb > 0)) return ERROR_VIO_INVALID_PARMS;
+  if (usRow >= s->rows || usColumn >= s->cols) return ERROR_VIO_INVALID_PARMS;
+  // Whole cells only: a character and its attribute.
+  const int count = std::min<int>(*pcb / 2, s->cols - usColumn);
+  const std::size_t start = s->At(usRow, usColumn);
+  for (int i = 0; i < count; ++i) {
+    pchCellStr[2 * i] = s->chars[start + static_cast<std::size_t>(i)];
+    pchCellStr[2 * i + 1] = static_cast<char>(s->attrs[start + static_cast<std::size_t>(i)]);
+  }
+  *pcb = static_cast<USHORT>(count * 2);
+  return NO_ERROR;
+}
+
+namespace platform {
+
+void PaintSurface(HVPS hvps, QPainter& painter, const QRect& dirty, QSize windowSize) {
+  const QRect area = dirty & QRect(QPoint(0, 0), windowSize);
+  if (area.isEmpty()) return;
+  const Surface* s = Get(hvps);
+  if (s == nullptr) {
+    painter.fillRect(area, Qt::black);
+    return;
+  }
+  PaintBackground(*s, painter, area);
+  PaintText(*s, painter, area, VisibleCells(*s, windowSize));
+}
+
+QSize SurfaceCellSize(HVPS hvps) {
+  const Surface* s = Get(hvps);
+  return s ? QSize(s->cellWidth, s->cellHeight) : QSize();
+}
+
+QString SurfaceText(HVPS hvps, QSize windowSize) {
+  const Surface* s = Get(hvps);
+  if (s == nullptr) return {};
+  const QSize visible = VisibleCells(*s, windowSize);
+  QString text;
+  for (int row = 0; row < visible.height(); ++row) {
+    const char* chars = &s->chars[s->At(row, 0)];
+    int length = visible.width();
+    while (length > 0 && IsBlank(static_cast<unsigned char>(chars[length - 1]))) --length;
+    if (row > 0) text += QLatin1Char('\n');
+    QString line = FromCp437(chars, static_cast<std::size_t>(length));
+    line.replace(QChar(0), QLatin1Char(' '));  // a null cell reads as a blank
+    text += line;
+  }
+  return text;
+}
+
+QString SurfaceAccessibleText(HVPS hvps) {
+  const Surface* s = Get(hvps);
+  if (s == nullptr) return {};
+  QWidget* widget = ShownIn(*s);
+  return widget ? SurfaceText(hvps, widget->size()) : QString();
+}
+
+}  // namespace platform

@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QImage>
+#include <QPainter>
+#include <QStringList>
+#include <memory>
+#include <string>
+
+#include "platform/internal.h"
+#include "platform/surface_widget.h"
+#include "platform/testing.h"
+#include "vio_support.h"
+
+namespace {
+
+using vio_test::ProcessEvents;
+using vio_test::ReadChars;
+using vio_test::ShownWindow;
+
+constexpr USHORT kAll = 0xFFFF;
+constexpr int kCellWidth = 8;
+constexpr int kCellHeight = 17;
+
+// A surface shown in a window of 25 x 10 whole cells.
+class ShownSurface : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform_testing::Reset();
+    ASSERT_EQ(VioCreatePS(&hvps, 98, 255, 0, 1, NULLHANDLE), NO_ERROR);
+    ASSERT_EQ(VioSetDeviceCellSize(kCellHeight, kCellWidth, hvps), NO_ERROR);
+    window = std::make_unique<ShownWindow>(QSize(25 * kCellWidth, 10 * kCellHeight));
+    ASSERT_EQ(VioAssociate(window->hwnd, hvps), NO_ERROR);
+    Clear(' ', 0x1F);
+    ProcessEvents();
+    Paints().clear();
+  }
+  void TearDown() override {
+    window.reset();
+    VioDestroyPS(hvps);
+  }
+
+  void Clear(char ch, BYTE attr) {
+    const BYTE cell[2] = {static_cast<BYTE>(ch), attr};
+    ASSERT_EQ(VioScrollUp(0, 0, kAll, kAll, kAll, cell, hvps), NO_ERROR);
+  }
+  void Write(const std::string& text, USHORT row, USHORT col) {
+    ASSERT_EQ(VioWrtCharStr(text.data(), static_cast<USHORT>(text.size()), row, col, hvps),
+              NO_ERROR);
+  }
+  std::vector<QRegion>& Paints() { return window->recorder.paints; }
+  // What was repainted since the last look, as one region.
+  QRegion Repainted() {
+    ProcessEvents();
+    QRegion all;
+    for (const QRegion& region : Paints()) all += region;
+    Paints().clear();
+    return all;
+  }
+  static QRect Cells(int row, int col, int rows, int cols) {
+    return {col * kCellWidth, row * kCellHeight, cols * kCellWidth, rows * kCellHeight};
+  }
+
+  HVPS hvps = NULLHANDLE;
+  std::unique_ptr<ShownWindow> window;
+};
+
+TEST_F(ShownSurface, AssociationShowsTheSurfaceInItsWindow) {
+  EXPECT_EQ(platform::Find(window->hwnd)->surface, hvps);
+  EXPECT_EQ(platform::SurfaceOf(window->hwnd), hvps);
+}
+
+TEST_F(ShownSurface, AWriteRepaintsOnlyTheCellsItChanged) {
+  Write("01-05-2025  12:34:55", 1, 0);
+  Repainted();
+  Write("01-05-2025  12:34:56", 1, 0);  // one digit differs
+  EXPECT_EQ(Repainted(), QRegion(Cells(1, 19, 1, 1)));
+  Write("21-06-2025  12:34:56", 1, 0);  // the first and fourth to fifth differ
+  EXPECT_EQ(Repainted(), QRegion(Cells(1, 0, 1, 5)));
+}
+
+TEST_F(ShownSurface, AWriteThatChangesNothingRepaintsNothing) {
+  Write("Next holiday - ", 6, 0);
+  Repainted();
+  Write("Next holiday - ", 6, 0);
+  Write("   ", 0, 0);  // blanks over blanks
+  const BYTE fill[2] = {' ', 0x1F};
+  ASSERT_EQ(VioScrollUp(7, 0, kAll, kAll, kAll, fill, hvps), NO_ERROR);  // the same fill again
+  ProcessEvents();
+  EXPECT_TRUE(Paints().empty());
+}
+
+TEST_F(ShownSurface, CellsOutsideTheWindowRepaintNothing) {
+  Write("far below", 60, 0);
+  Write("far right", 2, 100);
+  ProcessEvents();
+  EXPECT_TRUE(Paints().empty());
+  Write("0123456789", 2, 20);  // half inside
+  EXPECT_EQ(Repainted(), QRegion(Cells(2, 20, 1, 5)));
+  EXPECT_EQ(ReadChars(hvps, 2, 20, 10), "0123456789");
+}
+
+TEST_F(ShownSurface, AClearRepaintsTheVisibleCellsAsOneRectangle) {
+  Clear(' ', 0x2E);
+  ProcessEvents();
+  ASSERT_EQ(Paints().size(), 1u);
+  EXPECT_EQ(Paints()[0], QRegion(Cells(0, 0, 10, 25)));
+}
+
+TEST_F(ShownSurface, ANewCellSizeRepaintsTheWholeWindow) {
+  ASSERT_EQ(VioSetDeviceCellSize(12, 8, hvps), NO_ERROR);
+  EXPECT_EQ(Repainted(), QRegion(window->widget->rect()));
+  ASSERT_EQ(VioSetDeviceCellSize(0, 8, hvps), ERROR_VIO_INVALID_PARMS);
+  ASSERT_EQ(VioSetDeviceCellSize(12, 8, hvps), NO_ERROR);  // no change
+  ProcessEvents();
+  EXPECT_TRUE(Paints().empty());
+}
+
+TEST_F(ShownSurface, TheAccessibleTextIsTheVisibleRows) {
+  Write("Wednesday, 12-31-2024  11:59:58 pm", 1, 0);  // wider than the window
+  Write("     December 2024", 3, 0);
+  Write("Next holiday - ", 9, 0);
+  Write("hidden", 10, 0);  // the row below the window
+
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window->widget);
+  ASSERT_NE(accessible, nullptr);
+  QAccessibleTextInterface* text = accessible->textInterface();
+  ASSERT_NE(text, nullptr);
+  const QString shown = text->text(0, text->characterCount());
+  EXPECT_EQ(shown, QStringLiteral("\nWednesday, 12-31-2024  11\n\n     December 2024\n\n\n\n\n\n"
+                                  "Next holiday -"));
+  const QStringList lines = shown.split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 10);
+  for (USHORT row = 0; row < 10; ++row) {
+    std::string cells = ReadChars(hvps, row, 0, 25);
+    cells.erase(cells.find_last_not_of(' ') + 1);
+    EXPECT_EQ(lines[row].toStdString(), cells) << "row " << row;
+  }
+  EXPECT_EQ(accessible->text(QAccessible::Value), shown);
+  EXPECT_EQ(platform::SurfaceAccessibleText(hvps), shown);
+  EXPECT_EQ(accessible->role(), QAccessible::StaticText);
+}
+
+TEST_F(ShownSurface, AssistiveTechnologyHearsOfChangedVisibleRows) {
+  struct Update {
+    QObject* object;
+    int position;
+    QString removed;
+    QString inserted;
+  };
+  std::vector<Update> updates;
+  platform::WatchAnnouncements([&](const QAccessibleTextUpdateEvent& event) {
+    updates.push_back(
+        {event.object(), event.changePosition(), event.textRemoved(), event.textInserted()});
+  });
+
+  Write("12:34:55", 1, 12);
+  ProcessEvents();
+  Write("12:34:56", 1, 12);
+  ProcessEvents();
+  Write("12:34:56", 1, 12);  // no change, no update
+  Write("invisible", 40, 0);
+  ProcessEvents();
+  // A paint clears and writes the same text again: nothing to tell.
+  Clear(' ', 0x1F);
+  Write("12:34:56", 1, 12);
+  ProcessEvents();
+  platform::WatchAnnouncements({});
+
+  ASSERT_EQ(updates.size(), 2u);
+  EXPECT_EQ(updates[0].object, window->widget);
+  // Nobody was told anything before: the first update is all the text.
+  EXPECT_EQ(updates[0].position, 0);
+  EXPECT_EQ(updates[0].inserted, QStringLiteral("\n            12:34:55\n\n\n\n\n\n\n\n"));
+  EXPECT_EQ(updates[1].position, 1 + 12 + 7);
+  EXPECT_EQ(updates[1].removed, QStringLiteral("5"));
+  EXPECT_EQ(updates[1].inserted, QStringLiteral("6"));
+}
+
+// Painting, checked in the pels of an image.
+class Painting : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (hvps) VioDestroyPS(hvps);
+  }
+  QImage Paint(QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::magenta);  // never a colour of the palette
+    QPainter painter(&image);
+    platform::PaintSurface(hvps, painter, image.rect(), size);
+    return image;
+  }
+  // How many pels of a cell have the given colour.
+  static int Count(const QImage& image, QRect cell, QRgb colour) {
+    int count = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+      for (int x = cell.left(); x <= cell.right(); ++x) count += image.pixel(x, y) == colour;
+    }
+    return count;
+  }
+  static QRect Cells(int row, int col) {
+    return {col * kCellWidth, row * kCellHeight, kCellWidth, kCellHeight};
+  }
+  HVPS hvps = NULLHANDLE;
+};
+
+TEST_F(Painting, CellsShowTheirColoursAndBlanksOnlyTheBackground) {
+  ASSERT_EQ(VioCreatePS(&hvps, 98, 255, 0, 1, NULLHANDLE), NO_ERROR);
+  const BYTE fill[2] = {' ', 0x1E};  // yellow on dark blue
+  ASSERT_EQ(VioScrollUp(0, 0, kAll, kAll, kAll, fill, hvps), NO_ERROR);
+  const BYTE red[2] = {0xDB, 0x4F};  // full blocks, white on dark red
+  ASSERT_EQ(VioScrollUp(2, 0, 2, 1, kAll, red, hvps), NO_ERROR);
+  ASSERT_EQ(VioWrtCharStr("MW", 2, 2, 0, hvps), NO_ERROR);
+
+  const QImage image = Paint(QSize(10 * kCellWidth, 5 * kCellHeight));
+  const int pels = kCellWidth * kCellHeight;
+  EXPECT_EQ(Count(image, Cells(0, 0), 0xFF0000AA), pels);  // a blank cell
+  EXPECT_EQ(Count(image, Cells(4, 9), 0xFF0000AA), pels);
+  for (int col : {0, 1}) {
+    // A letter: mostly background, some text colour, nothing else fully.
+    const int background = Count(image, Cells(2, col), 0xFFAA0000);
+    int text = 0;  // pels nearer white than dark red
+    const QRect cell = Cells(2, col);
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+      for (int x = cell.left(); x <= cell.right(); ++x) text += qGreen(image.pixel(x, y)) > 128;
+    }
+    EXPECT_GT(text, 4) << col;
+    EXPECT_GT(background, pels / 3) << col;
+  }
+  EXPECT_EQ(Count(image, image.rect(), 0xFFFF00FF), 0);  // every pel painted
+}
+
+TEST_F(Painting, ColumnsNeverDrift) {
+  ASSERT_EQ(VioCreatePS(&hvps, 98, 255, 0, 1, NULLHANDLE), NO_ERROR);
+  ASSERT_EQ(VioSetDeviceCellSize(15, 7, hvps), NO_ERROR);
+  const BYTE fill[2] = {'|', 0x0F};
+  ASSERT_EQ(VioScrollUp(0, 0, kAll, kAll, kAll, fill, hvps), NO_ERROR);
+  const QImage image = Paint(QSize(255 * 7, 15));
+  // The lit pels of the first cell, shifted to each later cell, are the
+  // white pels there.
+  auto whiteColumns = [&](int col) {
+    std::vector<int> xs;
+    for (int x = 0; x < 7; ++x) {
+      for (int y = 0; y < 15; ++y) {
+        if (qRed(image.pixel(col * 7 + x, y)) > 128) {
+          xs.push_back(x);
+          break;
+        }
+      }
+    }
+    return xs;
+  };
+  const std::vector<int> first = whiteColumns(0);
+  ASSERT_FALSE(first.empty());
+  for (int col : {1, 17, 100, 254}) EXPECT_EQ(whiteColumns(col), first) << col;
+}
+
+TEST_F(Painting, PelsPastTheGridTakeTheNearestCell) {
+  ASSERT_EQ(VioCreatePS(&hvps, 2, 3, 0, 1, NULLHANDLE), NO_ERROR);
+  ASSERT_EQ(VioSetDeviceCellSize(10, 10, hvps), NO_ERROR);
+  const BYTE green[2] = {' ', 0x20};
+  const BYTE cyan[2] = {' ', 0x30};
+  const BYTE red[2] = {' ', 0x40};
+  ASSERT_EQ(VioScrollUp(0, 0, kAll, kAll, kAll, green, hvps), NO_ERROR);
+  ASSERT_EQ(VioScrollUp(0, 2, 0, 2, kAll, cyan, hvps), NO_ERROR);
+  ASSERT_EQ(VioScrollUp(1, 2, 1, 2, kAll, red, hvps), NO_ERROR);
+  const QImage image = Paint(QSize(100, 100));
+  EXPECT_EQ(image.pixel(95, 5), 0xFF00AAAAu);   // right of row 0: its last cell
+  EXPECT_EQ(image.pixel(95, 95), 0xFFAA0000u);  // below and right: the corner cell
+  EXPECT_EQ(image.pixel(5, 95), 0xFF00AA00u);   // below column 0
+  EXPECT_EQ(Count(image, image.rect(), 0xFFFF00FF), 0);
+}
+
+TEST_F(Painting, WithoutASurfaceTheWindowIsBlack) {
+  const QImage image = Paint(QSize(20, 20));  // hvps is no surface
+  EXPECT_EQ(Count(image, image.rect(), 0xFF000000), 400);
+}
+
+}  // namespace
