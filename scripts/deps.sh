@@ -4,7 +4,8 @@ dayloom_packages=(
   cmake ninja-build g++ clang-format
   qt6-base-dev libgl-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils faketime
+  xvfb xauth xdotool x11-utils faketime imagemagick
+  dbus at-spi2-core python3-pyatspi
 )
 
 dayloom_install_deps() {

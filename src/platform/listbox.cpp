@@ -113,6 +113,13 @@ class ListBoxView : public QListView {
     return QListView::viewportEvent(e);
   }
 
+  // A selection made before the list was laid out comes into view once it is.
+  void showEvent(QShowEvent* e) override {
+    QListView::showEvent(e);
+    const QModelIndex current = currentIndex();
+    if (current.isValid()) QTimer::singleShot(0, this, [this] { scrollTo(currentIndex()); });
+  }
+
   // A click on the item that is already selected selects it again, and
   // reports it again, as selecting by message does.
   void mousePressEvent(QMouseEvent* e) override {

@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
 # Starts the real binary on a virtual X display, finds its window, drives it
-# with real key presses and checks how it ends.
+# with real key presses, reads the screen through the accessibility bus as a
+# screen reader would, and checks how it ends.
 set -euo pipefail
+# A session bus of our own carries the accessibility bus.
+if [ -z "${DAYLOOM_E2E_BUS:-}" ]; then
+  export DAYLOOM_E2E_BUS=1
+  exec dbus-run-session -- bash "$0" "$@" 2>&1 | grep -v -e '^dbus-daemon' -e 'SpiRegistry daemon'
+fi
 bin=${DAYLOOM_BIN:?path of the dayloom binary}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
@@ -25,6 +31,9 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
 
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=C.UTF-8 TZ=UTC
+# Start the accessibility bus before any program looks for it.
+/usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0)' >/dev/null 2>&1 || true
 mkdir -p "$HOME" "$XDG_CONFIG_HOME"
 unset QT_QPA_PLATFORMTHEME
 
@@ -36,7 +45,7 @@ start() {
   pids+=("$pid")
   wid=""
   for _ in $(seq 100); do
-    wid=$(xdotool search --pid "$pid" --name '^Dayloom$' 2>/dev/null | head -n 1) && [ -n "$wid" ] && break
+    wid=$(xdotool search --onlyvisible --pid "$pid" --name '^Dayloom$' 2>/dev/null | head -n 1) && [ -n "$wid" ] && break
     sleep 0.1
   done
   [ -n "$wid" ] || fail "no window titled Dayloom"
@@ -51,7 +60,28 @@ expect_exit_0() {
   [ "$code" -eq 0 ] || fail "exit code $code"
 }
 
-key() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"; xdotool key --window "$1" --clearmodifiers "$2"; }
+# Real key presses (XTEST) into the window that has the focus.
+key() {
+  xdotool windowfocus --sync "$1"
+  shift
+  xdotool key --delay 50 "$@"
+}
+
+# The screen as a screen reader reads it, once it holds the wanted line.
+screen_shows() { /usr/bin/python3 "$here/screen_text.py" "$1" >"$work/screen.txt" || { cat "$work/screen.txt" >&2; fail "screen lacks: $1"; }; }
+
+# Waits for a window of ours with that title and sets $dlg.
+find_window() {
+  dlg=""
+  for _ in $(seq 50); do
+    dlg=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$dlg" ] && return 0
+    sleep 0.1
+  done
+  fail "no window titled $1"
+}
+
+# The colour of one pel of a window, as rrggbb.
+pel() { import -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1; }
 
 passed=0
 failed=0
@@ -67,8 +97,41 @@ f3_ends_with_exit_code_0() {
   expect_exit_0
 }
 
+opens_on_the_clock_month_and_pages_on() {
+  start faketime -f '@2025-01-15 10:00:00'
+  screen_shows "     January 2025"
+  key "$wid" ctrl+n
+  screen_shows "     February 2025"
+  key "$wid" ctrl+x
+  expect_exit_0
+}
+
+configure_saves_colours_for_the_next_start() {
+  start env
+  key "$wid" ctrl+c
+  find_window Configuration
+  sleep 0.5  # the dialog places its focus once it is up
+  # Foreground White -> Yellow, background Dk. Blue -> Dk. Red, then tick
+  # "Save values to disk" (five tab stops on) and press OK with Enter.
+  key "$dlg" Up Tab Down Down Down Tab Tab Tab Tab Tab space
+  key "$dlg" Return
+  for _ in $(seq 50); do [ -s "$XDG_CONFIG_HOME/Dayloom/profile" ] && break; sleep 0.1; done
+  grep -q '^Profile type 1 = 20 4E ' "$XDG_CONFIG_HOME/Dayloom/profile" ||
+    { cat "$XDG_CONFIG_HOME/Dayloom/profile" >&2; fail "profile lacks the new colours"; }
+  key "$wid" F3
+  expect_exit_0
+  start env
+  screen_shows "Next holiday -"
+  local colour
+  colour=$(pel "$wid" 190 120)
+  [ "$colour" = "#AA0000" ] || fail "background is $colour, not dark red"
+  key "$wid" F3
+  expect_exit_0
+}
+
 run "F3 ends Dayloom with exit code 0" f3_ends_with_exit_code_0
-for extra in "$here"/cases/*.sh; do [ -e "$extra" ] && source "$extra"; done
+run "Opens on the month of the clock; Ctrl+N pages on" opens_on_the_clock_month_and_pages_on
+run "Configure saves the colours; the next start shows them" configure_saves_colours_for_the_next_start
 
 echo "e2e: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

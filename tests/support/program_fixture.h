@@ -64,8 +64,13 @@ class ProgramFixture : public ::testing::Test {
       driver();
     });
     const int code = DayloomMain();
-    for (const auto& m : platform_testing::RecordedMessages())
-      if (m.msg == WM_CREATE && m.hwnd != AppState.hwndFrame) client = m.hwnd;
+    // The client is the first window created after the frame.
+    for (const auto& m : platform_testing::RecordedMessages()) {
+      if (m.msg == WM_CREATE && m.hwnd > AppState.hwndFrame) {
+        client = m.hwnd;
+        break;
+      }
+    }
     return code;
   }
 
