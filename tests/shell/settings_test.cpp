@@ -1,7 +1,9 @@
 #include "shell/settings.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/resource.h>
+#include "support/file_size_limit.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -25,27 +27,6 @@ std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-// Regular files may not grow past `bytes` while it lives; this fails writes
-// for root too, as a full disk would.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*previous_)(int) = nullptr;
-};
 
 auto Fields(const CalendarSettings& s) {
   return std::tuple(s.fillChar, s.fillAttr, s.windowX, s.windowY, s.windowCy, s.windowCx,
