@@ -33,10 +33,19 @@ sample() {
   local stat; stat=$(sed 's/.*) //' /proc/"$pid"/stat)
   echo "$v $n $(echo "$stat" | awk '{print $12 + $13}') $(ls /proc/"$pid"/task | wc -l)"
 }
+# Per thread: name and voluntary switches.
+threads_of() {
+  local t
+  for t in /proc/"$pid"/task/*; do
+    echo "${t##*/} $(tr ' ' _ <"$t/comm") $(awk '/^voluntary_ctxt_switches/ {print $2}' "$t/status")"
+  done
+}
 hz=$(getconf CLK_TCK)
+threads_of >"$work/before"
 read -r v0 n0 c0 threads <<<"$(sample)"
 sleep "$seconds"
 read -r v1 n1 c1 _ <<<"$(sample)"
+threads_of >"$work/after"
 xdotool search --onlyvisible --name '^Dayloom$' windowfocus --sync key F3 2>/dev/null || true
 
 awk -v s="$seconds" -v v="$((v1 - v0))" -v n="$((n1 - n0))" -v c="$((c1 - c0))" -v hz="$hz" \
@@ -46,3 +55,5 @@ awk -v s="$seconds" -v v="$((v1 - v0))" -v n="$((n1 - n0))" -v c="$((c1 - c0))" 
   printf "involuntary switches %d  (%.2f /s)\n", n, n / s
   printf "CPU time             %.0f ms  (%.3f%% of one core)\n", c * 1000 / hz, c * 100 / hz / s
 }'
+join "$work/before" "$work/after" |
+  awk -v s="$seconds" '{printf "  thread %-16s %5d voluntary  (%.2f /s)\n", $2, $5 - $3, ($5 - $3) / s}'
