@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -102,6 +103,26 @@ void SetCell(Surface& s, int row, int col, char ch, BYTE attr) {
   s.chars[i] = ch;
   s.attrs[i] = attr;
   Damage(s, row, col, col);
+}
+
+// Fills columns left..right of a row with one cell, damaging only what
+// changes; a paint clears the whole buffer, so rows that already hold the
+// cell must cost next to nothing.
+void FillRow(Surface& s, int row, int left, int right, char ch, BYTE attr, const char* fillChars,
+             const BYTE* fillAttrs) {
+  char* chars = &s.chars[s.At(row, left)];
+  BYTE* attrs = &s.attrs[s.At(row, left)];
+  const int n = right - left + 1;
+  if (std::memcmp(chars, fillChars, static_cast<std::size_t>(n)) == 0 &&
+      std::memcmp(attrs, fillAttrs, static_cast<std::size_t>(n)) == 0)
+    return;
+  int first = 0;
+  while (chars[first] == ch && attrs[first] == attr) ++first;
+  int last = n - 1;
+  while (chars[last] == ch && attrs[last] == attr) --last;
+  std::fill(chars + first, chars + last + 1, ch);
+  std::fill(attrs + first, attrs + last + 1, attr);
+  Damage(s, row, left + first, left + last);
 }
 
 // The window showing the surface, when it still does.
@@ -457,6 +478,14 @@ USHORT VioScrollUp(USHORT usTopRow, USHORT usLeftCol, USHORT usBotRow, USHORT us
   const int lines = std::min<int>(cbLines, height);
   const char fillChar = static_cast<char>(pbCell[0]);
   const BYTE fillAttr = pbCell[1];
+  if (lines == height) {
+    std::vector<char> fillChars(static_cast<std::size_t>(right - left + 1), fillChar);
+    std::vector<BYTE> fillAttrs(fillChars.size(), fillAttr);
+    for (int row = top; row <= bottom; ++row)
+      FillRow(*s, row, left, right, fillChar, fillAttr, fillChars.data(), fillAttrs.data());
+    Flush(*s);
+    return NO_ERROR;
+  }
   for (int row = top; row <= bottom; ++row) {
     const int from = row + lines;
     for (int col = left; col <= right; ++col) {
