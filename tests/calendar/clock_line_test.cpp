@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/datetime.h"
+
 #include <string>
 
 #include "platform/testing.h"
@@ -19,20 +21,8 @@ COUNTRYINFO Country(USHORT dateFormat, char dateSeparator, char timeSeparator, b
   return info;
 }
 
-DATETIME Moment(int year, int month, int day, int weekday, int hours, int minutes, int seconds) {
-  DATETIME now = {};
-  now.hours = static_cast<UCHAR>(hours);
-  now.minutes = static_cast<UCHAR>(minutes);
-  now.seconds = static_cast<UCHAR>(seconds);
-  now.day = static_cast<UCHAR>(day);
-  now.month = static_cast<UCHAR>(month);
-  now.year = static_cast<USHORT>(year);
-  now.weekday = static_cast<UCHAR>(weekday);
-  return now;
-}
-
 // Monday 14 November 1994, 14:05:09.
-const DATETIME kMonday = Moment(1994, 11, 14, 1, 14, 5, 9);
+const DATETIME kMonday = MakeDateTime(1994, 11, 14, 14, 5, 9);
 
 std::string Date(const COUNTRYINFO& info, const DATETIME& now) {
   char text[kClockBufferSize];
@@ -58,15 +48,15 @@ TEST(ClockFormat, DatesAndTimesInTheCountrysForm) {
       {Country(0, '/', ':', false), kMonday, "Mon 11/14/94", " 2:05:09pm"},
       {Country(1, '.', ':', true), kMonday, "Mon 14.11.94", "14:05:09"},
       {Country(2, '-', ':', true), kMonday, "Mon 94-11-14", nullptr},
-      {Country(2, '-', ':', true), Moment(2005, 1, 15, 6, 0, 0, 0), "Sat 5-01-15", nullptr},
-      {Country(0, '/', ':', false), Moment(2000, 1, 1, 6, 0, 0, 0), "Sat 1/01/00", nullptr},
-      {Country(0, '/', ':', false), Moment(1994, 11, 14, 1, 0, 30, 0), nullptr, " 12:30:00am"},
-      {Country(0, '/', ':', false), Moment(1994, 11, 14, 1, 12, 0, 0), nullptr, " 12:00:00pm"},
-      {Country(0, '/', ':', false), Moment(1994, 11, 14, 1, 23, 59, 59), nullptr, " 11:59:59pm"},
-      {Country(0, '/', ':', false), Moment(1994, 11, 14, 1, 1, 0, 0), nullptr, " 1:00:00am"},
-      {Country(0, '/', ':', true), Moment(1994, 11, 14, 1, 0, 0, 0), nullptr, "00:00:00"},
-      {Country(7, '.', '.', true), Moment(2031, 3, 9, 0, 9, 8, 7), "Sun 31.03.09", "09.08.07"},
-      {Country(1, '/', ':', false), Moment(2100, 12, 31, 5, 11, 59, 59), "Fri 31/12/00",
+      {Country(2, '-', ':', true), MakeDateTime(2005, 1, 15, 0, 0, 0), "Sat 5-01-15", nullptr},
+      {Country(0, '/', ':', false), MakeDateTime(2000, 1, 1, 0, 0, 0), "Sat 1/01/00", nullptr},
+      {Country(0, '/', ':', false), MakeDateTime(1994, 11, 14, 0, 30, 0), nullptr, " 12:30:00am"},
+      {Country(0, '/', ':', false), MakeDateTime(1994, 11, 14, 12, 0, 0), nullptr, " 12:00:00pm"},
+      {Country(0, '/', ':', false), MakeDateTime(1994, 11, 14, 23, 59, 59), nullptr, " 11:59:59pm"},
+      {Country(0, '/', ':', false), MakeDateTime(1994, 11, 14, 1, 0, 0), nullptr, " 1:00:00am"},
+      {Country(0, '/', ':', true), MakeDateTime(1994, 11, 14, 0, 0, 0), nullptr, "00:00:00"},
+      {Country(7, '.', '.', true), MakeDateTime(2031, 3, 9, 9, 8, 7), "Sun 31.03.09", "09.08.07"},
+      {Country(1, '/', ':', false), MakeDateTime(2100, 12, 31, 11, 59, 59), "Fri 31/12/00",
        " 11:59:59am"},
       // A failed request leaves the record zero: month first, no separators,
       // the 12-hour clock.
@@ -151,12 +141,12 @@ TEST_F(ClockLine, CountryIsRequestedOncePerProcess) {
 
 TEST_F(ClockLine, ShorterLineLeavesNoStaleCharacter) {
   platform_testing::SetCountryInfo(Country(0, '/', ':', false));
-  Draw(Moment(1999, 12, 31, 5, 12, 59, 59));
+  Draw(MakeDateTime(1999, 12, 31, 12, 59, 59));
   ASSERT_EQ(RowText(1), "Fri 12/31/99 12:59:59pm" + std::string(kWidth - 23, '.'));
   // Marks beyond both strings must survive the clearing of their tails.
   VioWrtCharStr("#", 1, 1, 24, hvps);
   VioWrtCharStr("#", 1, 1, 23, hvps);
-  Draw(Moment(2000, 1, 1, 6, 13, 0, 0));
+  Draw(MakeDateTime(2000, 1, 1, 13, 0, 0));
   EXPECT_EQ(RowText(1), "Sat 1/01/00. 1:00:00pm.##" + std::string(kWidth - 25, '.'));
   EXPECT_EQ(RowText(0), std::string(kWidth, '.'));
   EXPECT_EQ(RowText(2), std::string(kWidth, '.'));
@@ -164,8 +154,8 @@ TEST_F(ClockLine, ShorterLineLeavesNoStaleCharacter) {
 
 TEST_F(ClockLine, LongerLineOverwritesWithoutClearing) {
   platform_testing::SetCountryInfo(Country(0, '/', ':', false));
-  Draw(Moment(2000, 1, 1, 6, 1, 0, 0));
-  Draw(Moment(2000, 10, 10, 2, 10, 0, 0));
+  Draw(MakeDateTime(2000, 1, 1, 1, 0, 0));
+  Draw(MakeDateTime(2000, 10, 10, 10, 0, 0));
   EXPECT_EQ(RowText(1), "Tue 10/10/00 10:00:00am" + std::string(kWidth - 23, '.'));
 }
 

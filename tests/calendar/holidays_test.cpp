@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/datetime.h"
+
 #include <chrono>
 #include <cstring>
 
@@ -11,18 +13,6 @@
 namespace {
 
 namespace chr = std::chrono;
-
-DATETIME Day(int year, int month, int day) {
-  DATETIME now = {};
-  now.hours = 10;
-  now.day = static_cast<UCHAR>(day);
-  now.month = static_cast<UCHAR>(month);
-  now.year = static_cast<USHORT>(year);
-  const chr::year_month_day date{chr::year{year}, chr::month{static_cast<unsigned>(month)},
-                                 chr::day{static_cast<unsigned>(day)}};
-  now.weekday = static_cast<UCHAR>(chr::weekday{chr::sys_days{date}}.c_encoding());
-  return now;
-}
 
 class Holidays : public ::testing::Test {
  protected:
@@ -75,7 +65,7 @@ TEST_F(Holidays, NextHolidayAfterToday) {
       {1799, 11, 28, 8},
   };
   for (const auto& c : cases) {
-    platform_testing::SetClock(Day(c.year, c.month, c.day));
+    platform_testing::SetClock(MakeDateTime(c.year, c.month, c.day));
     const int index = NextHolidayIndex();
     EXPECT_EQ(index, c.index) << c.year << "-" << c.month << "-" << c.day << ": "
                               << HolidayTable.names[index];
@@ -98,7 +88,7 @@ TEST_F(Holidays, BirthdayCompetesWithTheNextHoliday) {
   };
   for (const auto& c : cases) {
     SetBirthday(c.month, c.day);
-    platform_testing::SetClock(Day(2025, c.todayMonth, c.todayDay));
+    platform_testing::SetClock(MakeDateTime(2025, c.todayMonth, c.todayDay));
     EXPECT_EQ(NextHolidayIndex(), c.index)
         << c.month << c.day << " on " << c.todayMonth << "-" << c.todayDay;
   }
@@ -107,7 +97,7 @@ TEST_F(Holidays, BirthdayCompetesWithTheNextHoliday) {
 TEST_F(Holidays, NoBirthdayNeverWins) {
   for (int month = 1; month <= 12; ++month) {
     for (int day = 1; day <= 28; ++day) {
-      platform_testing::SetClock(Day(2025, month, day));
+      platform_testing::SetClock(MakeDateTime(2025, month, day));
       EXPECT_NE(NextHolidayIndex(), kBirthdayName) << month << "-" << day;
     }
   }
@@ -161,7 +151,7 @@ TEST_F(Holidays, ShoppingDaysUntilChristmas) {
       {2099, 12, 25, 365},
   };
   for (const auto& c : cases) {
-    platform_testing::SetClock(Day(c.year, c.month, c.day));
+    platform_testing::SetClock(MakeDateTime(c.year, c.month, c.day));
     EXPECT_EQ(ShoppingDaysUntilChristmas(), c.count) << c.year << "-" << c.month << "-" << c.day;
   }
 }
@@ -175,8 +165,8 @@ TEST_F(Holidays, ShoppingDaysMatchTheCivilCalendarEveryDay) {
       chr::year target = date.year();
       if (date >= target / chr::December / 25) ++target;
       const int expected = static_cast<int>((chr::sys_days{target / 12 / 25} - d).count());
-      platform_testing::SetClock(Day(year, static_cast<int>(unsigned{date.month()}),
-                                     static_cast<int>(unsigned{date.day()})));
+      platform_testing::SetClock(MakeDateTime(year, static_cast<int>(unsigned{date.month()}),
+                                              static_cast<int>(unsigned{date.day()})));
       ASSERT_EQ(ShoppingDaysUntilChristmas(), expected)
           << year << "-" << unsigned{date.month()} << "-" << unsigned{date.day()};
     }

@@ -80,7 +80,6 @@ MRESULT ListDialogProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
 }
 
 TEST(ChoiceLists, FillingTwiceLeavesTheTableOnceInOrder) {
-  config_test::EnsureQueue();
   static const HMODULE module = platform_testing::RegisterModule(&kListResources);
   const HWND dlg =
       WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, ListDialogProc, module, kListDialog, nullptr);

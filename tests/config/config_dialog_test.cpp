@@ -27,8 +27,6 @@ using config_test::Selection;
 
 class ConfigDialogTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { config_test::EnsureQueue(); }
-
   void SetUp() override {
     platform_testing::Reset();
     calendarSettings = CalendarSettings{};

@@ -8,13 +8,6 @@
 
 namespace config_test {
 
-HAB EnsureQueue() {
-  static const HAB hab = WinInitialize(0);
-  static const HMQ hmq = WinCreateMsgQueue(hab, 0);
-  (void)hmq;
-  return hab;
-}
-
 std::vector<std::string> ListItems(HWND hwndDlg, USHORT idList) {
   const LONG count =
       LONGFROMMR(WinSendDlgItemMsg(hwndDlg, idList, LM_QUERYITEMCOUNT, MPVOID, MPVOID));

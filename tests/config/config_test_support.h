@@ -10,9 +10,6 @@
 
 namespace config_test {
 
-// Initialises the window system and its queue once for the whole process.
-HAB EnsureQueue();
-
 std::vector<std::string> ListItems(HWND hwndDlg, USHORT idList);
 SHORT Selection(HWND hwndDlg, USHORT idList);
 std::string SelectedText(HWND hwndDlg, USHORT idList);  // "" when nothing is selected

@@ -106,9 +106,6 @@ QWidget* WidgetNamed(const QString& name) {
 class DialogTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static HAB hab = WinInitialize(0);
-    static HMQ hmq = WinCreateMsgQueue(hab, 0);
-    (void)hmq;
     static HMODULE module = platform_testing::RegisterModule(&kResources);
     module_ = module;
   }

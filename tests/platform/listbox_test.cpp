@@ -131,9 +131,6 @@ bool Same(const MessageRecord& a, const MessageRecord& b) {
 class ListBoxTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static HAB hab = WinInitialize(0);
-    static HMQ hmq = WinCreateMsgQueue(hab, 0);
-    (void)hmq;
     static HMODULE module = platform_testing::RegisterModule(&kResources);
     module_ = module;
   }

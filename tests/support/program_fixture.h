@@ -14,23 +14,7 @@
 #include "shell/app_state.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
-
-inline DATETIME MakeDateTime(int year, int month, int day, int hours = 10, int minutes = 0,
-                             int seconds = 0) {
-  // Weekday by Sakamoto's rule; keeps fixtures free of the real clock.
-  static constexpr int offsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
-  const int y = month < 3 ? year - 1 : year;
-  const int weekday = (y + y / 4 - y / 100 + y / 400 + offsets[month - 1] + day) % 7;
-  DATETIME dt{};
-  dt.hours = static_cast<UCHAR>(hours);
-  dt.minutes = static_cast<UCHAR>(minutes);
-  dt.seconds = static_cast<UCHAR>(seconds);
-  dt.day = static_cast<UCHAR>(day);
-  dt.month = static_cast<UCHAR>(month);
-  dt.year = static_cast<USHORT>(year);
-  dt.weekday = static_cast<UCHAR>(weekday);
-  return dt;
-}
+#include "support/datetime.h"
 
 class ProgramFixture : public ::testing::Test {
  protected:
