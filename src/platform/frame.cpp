@@ -22,21 +22,21 @@ struct FrameState : WindowState {
   const AccelTable* accelerators = nullptr;
 };
 
+FrameState* FrameStateOf(HWND hwnd) {
+  Window* w = Find(hwnd);
+  return w ? static_cast<FrameState*>(w->state.get()) : nullptr;
+}
+
 class FrameWidget : public QMainWindow {
  public:
   explicit FrameWidget(HWND hwnd) : hwnd_(hwnd) {}
+  HWND hwnd() const { return hwnd_; }
 
  protected:
   // The window's own Close asks the client, as Exit does; the program decides.
   void closeEvent(QCloseEvent* event) override {
     event->ignore();
     if (auto* state = FrameStateOf(hwnd_)) WinPostMsg(state->client, WM_CLOSE, MPVOID, MPVOID);
-  }
-
- public:
-  static FrameState* FrameStateOf(HWND hwnd) {
-    Window* w = Find(hwnd);
-    return w ? static_cast<FrameState*>(w->state.get()) : nullptr;
   }
 
  private:
@@ -126,8 +126,7 @@ class AcceleratorFilter : public QObject {
     if (!widget || QApplication::activeModalWidget()) return false;
     auto* frame = dynamic_cast<FrameWidget*>(widget->window());
     if (!frame) return false;
-    const HWND hwnd = frame->property("hwnd").value<HWND>();
-    FrameState* state = FrameWidget::FrameStateOf(hwnd);
+    FrameState* state = FrameStateOf(frame->hwnd());
     if (!state || !state->accelerators) return false;
     const auto& key = *static_cast<QKeyEvent*>(event);
     for (const AccelEntry& entry : state->accelerators->entries) {
@@ -182,13 +181,10 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, ULONG* pflCreateFlags, P
   frameRecord.style = flStyle;
   frameRecord.text = pszTitle ? pszTitle : "";
   frameRecord.state = std::make_unique<FrameState>();
-  const HWND frame = CreateWindowRecord(std::move(frameRecord), MPVOID, [](HWND hwnd) {
-    auto* widget = new FrameWidget(hwnd);
-    widget->setProperty("hwnd", QVariant::fromValue(hwnd));
-    return widget;
-  });
+  const HWND frame = CreateWindowRecord(std::move(frameRecord), MPVOID,
+                                        [](HWND hwnd) { return new FrameWidget(hwnd); });
   auto* frameWidget = static_cast<FrameWidget*>(Find(frame)->widget);
-  auto* state = FrameWidget::FrameStateOf(frame);
+  auto* state = FrameStateOf(frame);
 
   Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
   if (fcf & FCF_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -206,7 +202,6 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, ULONG* pflCreateFlags, P
     clientRecord.kind = WindowKind::Client;
     clientRecord.style = styleClient;
     clientRecord.proc = classes()[pszClientClass];
-    state->client = NULLHANDLE;
     client = CreateWindowRecord(std::move(clientRecord), MPVOID, [frameWidget](HWND hwnd) {
       QWidget* widget = CreateClientWidget(hwnd, frameWidget);
       frameWidget->setCentralWidget(widget);

@@ -87,7 +87,7 @@ void RecordPosted(const QMSG& qmsg) {
 MRESULT DeliverPosted(const QMSG& qmsg) {
   Window* w = Find(qmsg.hwnd);
   if (!w) return 0;
-  RecordPosted(qmsg);
+  Record(qmsg.hwnd, qmsg.msg, qmsg.mp1, qmsg.mp2, true);
   return Deliver(*w, qmsg.msg, qmsg.mp1, qmsg.mp2);
 }
 
