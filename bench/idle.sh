@@ -10,13 +10,10 @@ command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "needs Xvf
 
 work=$(mktemp -d)
 export XDG_CONFIG_HOME="$work/config"
-display=:$((200 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$pid" "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-export DISPLAY=$display
-unset QT_QPA_PLATFORM
-for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.05; done
+pid="" xvfb=""
+trap 'kill $pid $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+source "$(dirname "$0")/../scripts/xvfb.sh"
+start_xvfb
 
 "$dayloom" >/dev/null 2>&1 &
 pid=$!

@@ -12,13 +12,10 @@ for tool in Xvfb xdotool; do command -v "$tool" >/dev/null || { echo "needs $too
 
 work=$(mktemp -d)
 export XDG_CONFIG_HOME="$work/config"  # Dayloom's profile stays out of the user's
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-export DISPLAY=$display
-unset QT_QPA_PLATFORM
-for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.05; done
+xvfb=""
+trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+source "$(dirname "$0")/../scripts/xvfb.sh"
+start_xvfb
 
 # One run: milliseconds from exec until a visible window has the title.
 time_one() {
