@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -31,6 +30,11 @@ constexpr int kDefaultCellWidth = 8;
 constexpr int kDefaultCellHeight = 17;
 constexpr char kBlank = ' ';
 constexpr BYTE kDefaultAttr = 0x07;
+constexpr int kMixedRow = -1;
+
+constexpr int PackCell(char ch, BYTE attr) {
+  return static_cast<unsigned char>(ch) << 8 | attr;
+}
 // Larger than any window: repaint all of it.
 const QRegion kEverything(0, 0, 1 << 16, 1 << 16);
 
@@ -65,12 +69,16 @@ struct Surface {
   int cols = 0;
   std::vector<char> chars;
   std::vector<BYTE> attrs;
+  // Per row, the one cell that fills it whole, or kMixedRow: lets a clear
+  // pass over rows that already hold the fill cell without reading them.
+  std::vector<int> rowFill;
   int cellWidth = kDefaultCellWidth;
   int cellHeight = kDefaultCellHeight;
   HWND hwnd = NULLHANDLE;  // the window that shows it
   std::vector<Span> damage;
   int damageTop = kMaxRows;
   int damageBottom = -1;
+  bool inPaint = false;  // changes reach the screen at the end of the paint
 
   std::size_t At(int row, int col) const {
     return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) +
@@ -102,27 +110,31 @@ void SetCell(Surface& s, int row, int col, char ch, BYTE attr) {
   if (s.chars[i] == ch && s.attrs[i] == attr) return;
   s.chars[i] = ch;
   s.attrs[i] = attr;
+  s.rowFill[static_cast<std::size_t>(row)] = kMixedRow;
   Damage(s, row, col, col);
 }
 
 // Fills columns left..right of a row with one cell, damaging only what
 // changes; a paint clears the whole buffer, so rows that already hold the
 // cell must cost next to nothing.
-void FillRow(Surface& s, int row, int left, int right, char ch, BYTE attr, const char* fillChars,
-             const BYTE* fillAttrs) {
+void FillRow(Surface& s, int row, int left, int right, char ch, BYTE attr) {
+  int& rowFill = s.rowFill[static_cast<std::size_t>(row)];
+  const bool wholeRow = left == 0 && right == s.cols - 1;
+  if (wholeRow && rowFill == PackCell(ch, attr)) return;
   char* chars = &s.chars[s.At(row, left)];
   BYTE* attrs = &s.attrs[s.At(row, left)];
   const int n = right - left + 1;
-  if (std::memcmp(chars, fillChars, static_cast<std::size_t>(n)) == 0 &&
-      std::memcmp(attrs, fillAttrs, static_cast<std::size_t>(n)) == 0)
-    return;
   int first = 0;
-  while (chars[first] == ch && attrs[first] == attr) ++first;
-  int last = n - 1;
-  while (chars[last] == ch && attrs[last] == attr) --last;
-  std::fill(chars + first, chars + last + 1, ch);
-  std::fill(attrs + first, attrs + last + 1, attr);
-  Damage(s, row, left + first, left + last);
+  while (first < n && chars[first] == ch && attrs[first] == attr) ++first;
+  if (first < n) {
+    int last = n - 1;
+    while (chars[last] == ch && attrs[last] == attr) --last;
+    std::fill(chars + first, chars + last + 1, ch);
+    std::fill(attrs + first, attrs + last + 1, attr);
+    Damage(s, row, left + first, left + last);
+    if (!wholeRow) rowFill = kMixedRow;
+  }
+  if (wholeRow) rowFill = PackCell(ch, attr);
 }
 
 // The window showing the surface, when it still does.
@@ -143,7 +155,7 @@ QSize VisibleCells(const Surface& s, QSize windowSize) {
 // Hands the changed visible cells to the window as one region (rows with
 // the same changed columns merge) and forgets the damage.
 void Flush(Surface& s) {
-  if (s.damageTop > s.damageBottom) return;
+  if (s.inPaint || s.damageTop > s.damageBottom) return;
   const int top = s.damageTop;
   const int bottom = s.damageBottom;
   s.damageTop = kMaxRows;
@@ -171,6 +183,21 @@ void Flush(Surface& s) {
   if (!pending.isEmpty()) region += pending;
   if (!region.isEmpty()) SurfaceChanged(s.hwnd, region);
 }
+
+}  // namespace
+
+void SurfacePaintBegins(HVPS hvps) {
+  if (Surface* s = Get(hvps)) s->inPaint = true;
+}
+
+void SurfacePaintEnds(HVPS hvps) {
+  if (Surface* s = Get(hvps)) {
+    s->inPaint = false;
+    Flush(*s);
+  }
+}
+
+namespace {
 
 // Every visible cell of the surface must be drawn again (new cell size,
 // new window).
@@ -377,6 +404,7 @@ USHORT VioCreatePS(HVPS* phvps, SHORT sDepth, SHORT sWidth, SHORT sFormat, SHORT
   const auto cells = static_cast<std::size_t>(sDepth) * static_cast<std::size_t>(sWidth);
   surface->chars.assign(cells, kBlank);
   surface->attrs.assign(cells, kDefaultAttr);
+  surface->rowFill.assign(static_cast<std::size_t>(sDepth), PackCell(kBlank, kDefaultAttr));
   surface->damage.assign(static_cast<std::size_t>(sDepth), Span{});
   auto& all = Surfaces();
   all.push_back(std::move(surface));
@@ -479,10 +507,7 @@ USHORT VioScrollUp(USHORT usTopRow, USHORT usLeftCol, USHORT usBotRow, USHORT us
   const char fillChar = static_cast<char>(pbCell[0]);
   const BYTE fillAttr = pbCell[1];
   if (lines == height) {
-    std::vector<char> fillChars(static_cast<std::size_t>(right - left + 1), fillChar);
-    std::vector<BYTE> fillAttrs(fillChars.size(), fillAttr);
-    for (int row = top; row <= bottom; ++row)
-      FillRow(*s, row, left, right, fillChar, fillAttr, fillChars.data(), fillAttrs.data());
+    for (int row = top; row <= bottom; ++row) FillRow(*s, row, left, right, fillChar, fillAttr);
     Flush(*s);
     return NO_ERROR;
   }
@@ -516,6 +541,7 @@ USHORT VioWrtCharStr(PCH pchStr, USHORT cb, USHORT usRow, USHORT usColumn, HVPS 
     char& cell = s->chars[start + static_cast<std::size_t>(i)];
     if (cell == pchStr[i]) continue;
     cell = pchStr[i];
+    s->rowFill[usRow] = kMixedRow;
     if (first < 0) first = i;
     last = i;
   }

@@ -72,6 +72,10 @@ QPixmap IconPixmap(const IconResource& icon);
 // The character surface (avio.cpp): draws the visible cells of the surface
 // that lie in `dirty`, for a window of the given size.
 void PaintSurface(HVPS hvps, QPainter& painter, const QRect& dirty, QSize windowSize);
+// Between the two, the writes of a paint gather and go to the screen as one
+// change.
+void SurfacePaintBegins(HVPS hvps);
+void SurfacePaintEnds(HVPS hvps);
 
 // Whether a WM_TIMER of that timer already waits in the queue (queue.cpp).
 bool TimerMessageWaiting(HWND hwnd, USHORT idTimer);

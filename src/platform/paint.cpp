@@ -14,6 +14,7 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL* prclPaint) {
   platform::Window* w = platform::Find(hwnd);
   if (!w) return NULLHANDLE;
   w->invalid = false;
+  platform::SurfacePaintBegins(w->surface);
   if (prclPaint) {
     const QSize size = w->widget ? w->widget->size() : QSize();
     *prclPaint = {0, 0, size.width(), size.height()};
@@ -21,7 +22,9 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL* prclPaint) {
   return hps ? hps : hwnd;
 }
 
-BOOL WinEndPaint(HPS) {
+// A presentation space is its window's handle.
+BOOL WinEndPaint(HPS hps) {
+  if (const platform::Window* w = platform::Find(hps)) platform::SurfacePaintEnds(w->surface);
   return TRUE;
 }
 

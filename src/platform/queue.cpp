@@ -142,8 +142,12 @@ BOOL WinGetMsg(HAB, QMSG* pqmsg, HWND, USHORT, USHORT) {
 MRESULT WinDispatchMsg(HAB, const QMSG* pqmsg) {
   const MRESULT result = platform::DeliverPosted(*pqmsg);
   if (pqmsg->msg == WM_PAINT) {
-    // A procedure that did not validate must not be painted again and again.
-    if (platform::Window* w = platform::Find(pqmsg->hwnd)) w->invalid = false;
+    // A procedure that did not validate, or did not end its paint, must
+    // neither be painted again and again nor hold its surface's changes back.
+    if (platform::Window* w = platform::Find(pqmsg->hwnd)) {
+      w->invalid = false;
+      platform::SurfacePaintEnds(w->surface);
+    }
   }
   return result;
 }

@@ -107,6 +107,16 @@ TEST_F(ShownSurface, AClearRepaintsTheVisibleCellsAsOneRectangle) {
   EXPECT_EQ(Paints()[0], QRegion(Cells(0, 0, 10, 25)));
 }
 
+TEST_F(ShownSurface, TheWritesOfAPaintReachTheScreenWhenThePaintEnds) {
+  const HPS hps = WinBeginPaint(window->hwnd, NULLHANDLE, nullptr);
+  Clear(' ', 0x1F);
+  Write("xyz", 3, 0);
+  ProcessEvents();
+  EXPECT_TRUE(Paints().empty());
+  WinEndPaint(hps);
+  EXPECT_EQ(Repainted(), QRegion(Cells(3, 0, 1, 3)));
+}
+
 TEST_F(ShownSurface, ANewCellSizeRepaintsTheWholeWindow) {
   ASSERT_EQ(VioSetDeviceCellSize(12, 8, hvps), NO_ERROR);
   EXPECT_EQ(Repainted(), QRegion(window->widget->rect()));
