@@ -8,11 +8,11 @@
 #include <string_view>
 
 #include "calendar/client_window.h"
-#include "platform/testing.h"
 #include "platform/vio.h"
 #include "platform/win.h"
-#include "shell/app_state.h"
 #include "shell/startup.h"
+#include "state/app_state.h"
+#include "support/platform_testing.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <string>
 
-#include "platform/internal.h"
+#include "platform/surface/surface.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 # only those that are missing. Sourced by run.sh and test.sh.
 dayloom_packages=(
   cmake ninja-build g++ clang-format
-  qt6-base-dev libgl-dev fonts-dejavu-core
+  qt6-base-dev libgl-dev fonts-dejavu-core tzdata
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils faketime imagemagick
   dbus at-spi2-core python3-pyatspi

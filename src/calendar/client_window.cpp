@@ -10,8 +10,8 @@
 #include "calendar/tables.h"
 #include "platform/dos.h"
 #include "platform/vio.h"
-#include "shell/app_state.h"
-#include "shell/settings.h"
+#include "state/app_state.h"
+#include "state/settings.h"
 
 namespace {
 
@@ -83,10 +83,6 @@ MRESULT OnPaint(HWND hwnd) {
 }
 
 }  // namespace
-
-void ApplyCellSize(HVPS hvps) {
-  VioSetDeviceCellSize(calendarSettings.cellHeight, calendarSettings.cellWidth, hvps);
-}
 
 MRESULT CLIENTWNDPROC(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {

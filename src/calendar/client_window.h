@@ -6,6 +6,3 @@
 inline constexpr PCSZ kClientClass = "Dayloom";
 
 MRESULT CLIENTWNDPROC(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
-
-// Sets the surface's cell to the size the settings hold.
-void ApplyCellSize(HVPS hvps);

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/vio.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 
 COUNTRYINFO countryInfo = {};
 USHORT countryInfoLoaded = 0;

@@ -2,10 +2,11 @@
 #include "calendar/commands.h"
 
 #include "config/config_dialog.h"
+#include "datestamp/datestamp_command.h"
 #include "platform/dlg.h"
 #include "platform/dos.h"
 #include "resources/ids.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace {
 
@@ -118,9 +119,4 @@ MRESULT ABOUTDLGPROC(HWND hwndDlg, USHORT msg, MPARAM mp1, MPARAM mp2) {
     }
   }
   return WinDefDlgProc(hwndDlg, msg, mp1, mp2);
-}
-
-void RunDatestamp(HWND hwndClient) {
-  WinMessageBox(HWND_DESKTOP, hwndClient, "Datestamp File is not available in this version.",
-                "Dayloom", 0, MB_OK | MB_ICONASTERISK);
 }

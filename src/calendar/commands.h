@@ -6,6 +6,3 @@
 MRESULT OnCommand(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
 
 MRESULT ABOUTDLGPROC(HWND hwndDlg, USHORT msg, MPARAM mp1, MPARAM mp2);
-
-// Datestamp File; the file tool is not part of this build yet.
-void RunDatestamp(HWND hwndClient);

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/dos.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "platform/os2def.h"
+#include "resources/month_names.h"
 
 inline constexpr int kFirstTableYear = 1800;
 inline constexpr int kLastTableYear = 2050;
@@ -99,10 +100,6 @@ inline constexpr std::array<USHORT, kYearCount> YearTypeTable = MakeYearTypeTabl
 inline constexpr std::array<USHORT, 12 * kCalendarTypeCount> MonthBlockTable =
     MakeMonthBlockTable();
 inline constexpr std::array<char, kGridBlocksSize> MonthGridBlocks = MakeMonthGridBlocks();
-
-inline constexpr char MonthNames[12][10] = {"January",   "February", "March",    "April",
-                                            "May",       "June",     "July",     "August",
-                                            "September", "October",  "November", "December"};
 
 inline constexpr char WeekHeader[] = " Mn Tu We Th Fr Sa Su";
 static_assert(sizeof(WeekHeader) == kGridRowLength + 1);

@@ -2,13 +2,12 @@
 
 #include <cstddef>
 
-#include "calendar/client_window.h"
 #include "config/choice_tables.h"
 #include "platform/dlg.h"
 #include "platform/vio.h"
 #include "resources/ids.h"
-#include "shell/app_state.h"
-#include "shell/settings.h"
+#include "state/app_state.h"
+#include "state/settings.h"
 
 namespace {
 

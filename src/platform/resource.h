@@ -1,6 +1,5 @@
 // Resources as constant data: menus, accelerator tables, icons and dialog
-// templates. The program's own set is `ProgramResources`; a test may build a
-// set of its own and register it as a module.
+// templates. The program hands its own set to the platform at start-up.
 #pragma once
 
 #include <span>
@@ -104,5 +103,5 @@ struct ResourceDirectory {
   std::span<const DlgTemplate* const> dialogs;
 };
 
-// Defined by the program's resources; module NULLHANDLE names it.
-extern const ResourceDirectory ProgramResources;
+// The program's own resources, module NULLHANDLE from now on.
+void PlatformUseResources(const ResourceDirectory& resources);

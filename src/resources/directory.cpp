@@ -1,3 +1,5 @@
+#include "resources/directory.h"
+
 #include "resources/templates.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "calendar/client_window.h"
 #include "platform/win.h"
 #include "resources/ids.h"
-#include "shell/app_state.h"
-#include "shell/settings.h"
+#include "state/app_state.h"
+#include "state/settings.h"
 
 namespace {
 

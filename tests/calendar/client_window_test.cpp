@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/surface_widget.h"
+#include "platform/surface/surface_widget.h"
 #include "platform/vio.h"
 #include "resources/ids.h"
 #include "support/program_fixture.h"

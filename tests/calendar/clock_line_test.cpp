@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "platform/testing.h"
 #include "platform/vio.h"
-#include "shell/settings.h"
+#include "state/settings.h"
+#include "support/platform_testing.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <cstring>
 
-#include "platform/testing.h"
-#include "shell/settings.h"
+#include "state/settings.h"
+#include "support/platform_testing.h"
 
 namespace {
 

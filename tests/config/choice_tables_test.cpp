@@ -8,7 +8,7 @@
 #include "config_test_support.h"
 #include "platform/dlg.h"
 #include "platform/resource.h"
-#include "platform/testing.h"
+#include "support/platform_testing.h"
 
 namespace {
 

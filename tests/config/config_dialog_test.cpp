@@ -10,11 +10,11 @@
 #include "config/choice_tables.h"
 #include "config_test_support.h"
 #include "platform/dlg.h"
-#include "platform/testing.h"
 #include "platform/vio.h"
 #include "resources/ids.h"
-#include "shell/app_state.h"
-#include "shell/settings.h"
+#include "state/app_state.h"
+#include "state/settings.h"
+#include "support/platform_testing.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "config_test_support.h"
 #include "platform/dlg.h"
 #include "platform/prf.h"
-#include "platform/testing.h"
 #include "platform/vio.h"
 #include "resources/ids.h"
-#include "shell/app_state.h"
-#include "shell/settings.h"
+#include "state/app_state.h"
+#include "state/settings.h"
+#include "support/platform_testing.h"
 #include "support/program_fixture.h"
 
 namespace {

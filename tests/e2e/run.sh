@@ -4,9 +4,15 @@
 # screen reader would, and checks how it ends.
 set -euo pipefail
 # A session bus of our own carries the accessibility bus.
+# It runs once, inside that bus, and its status is the test's.
 if [ -z "${DAYLOOM_E2E_BUS:-}" ]; then
   export DAYLOOM_E2E_BUS=1
-  exec dbus-run-session -- bash "$0" "$@" 2>&1 | grep -v -e '^dbus-daemon' -e 'SpiRegistry daemon'
+  log=$(mktemp)
+  status=0
+  dbus-run-session -- bash "$0" "$@" >"$log" 2>&1 || status=$?
+  grep -v -e '^dbus-daemon' -e 'SpiRegistry daemon' "$log" || true
+  rm -f "$log"
+  exit "$status"
 fi
 bin=${DAYLOOM_BIN:?path of the dayloom binary}
 here=$(cd "$(dirname "$0")" && pwd)

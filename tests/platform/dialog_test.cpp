@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "platform/dlg.h"
-#include "platform/testing.h"
 #include "resources/ids.h"
 #include "resources/templates.h"
+#include "support/platform_testing.h"
 
 namespace {
 

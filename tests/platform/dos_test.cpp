@@ -9,30 +9,11 @@
 #include <tuple>
 
 #include "platform/dos.h"
-#include "platform/testing.h"
+#include "platform/host/host.h"
+#include "support/guards.h"
+#include "support/platform_testing.h"
 
 namespace {
-
-// Sets TZ for one test and puts the old value back.
-class TimeZoneGuard {
- public:
-  explicit TimeZoneGuard(const char* zone) {
-    if (const char* old = std::getenv("TZ")) saved_ = old, had_ = true;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~TimeZoneGuard() {
-    if (had_)
-      setenv("TZ", saved_.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  std::string saved_;
-  bool had_ = false;
-};
 
 class DosTest : public ::testing::Test {
  protected:
@@ -49,48 +30,41 @@ TEST_F(DosTest, SetClockIsWhatDosGetDateTimeReturns) {
                       d.timezone, d.weekday);
   };
   EXPECT_EQ(fields(dt), fields(moment));
-
-  platform_testing::UseRealClock();
-  EXPECT_EQ(DosGetDateTime(&dt), 0);
-  EXPECT_GE(dt.year, 2024);
 }
 
-// The fields read back as a moment in UTC, by the record's own time zone.
-std::chrono::sys_seconds MomentOf(const DATETIME& dt) {
-  using namespace std::chrono;
-  const local_days day{year{dt.year} / month{dt.month} / dt.day};
-  const auto local = day + hours{dt.hours} + minutes{dt.minutes} + seconds{dt.seconds};
-  return sys_seconds{local.time_since_epoch()} + minutes{dt.timezone};
-}
-
-TEST_F(DosTest, RealClockIsLocalTimeWithTheZoneWestOfUtc) {
+// An instant as the system clock would give it: local time in the zone of
+// TZ, the zone's minutes west of UTC, the weekday from Sunday.
+TEST_F(DosTest, LocalTimeOfAnInstantAcrossDaylightSavingChanges) {
   using namespace std::chrono;
   struct Case {
     const char* tz;
-    int westMinutes[2];  // either side of a daylight-saving change
+    const char* utc;  // the instant
+    DATETIME local;   // hours minutes seconds hundredths day month year west weekday
   };
   const Case cases[] = {
-      {"UTC0", {0, 0}},
-      {"<+0530>-5:30", {-330, -330}},
-      {"<-03>3", {180, 180}},
-      {"CET-1CEST,M3.5.0,M10.5.0/3", {-60, -120}},
+      {"UTC0", "2025-01-15 10:00:00", {10, 0, 0, 50, 15, 1, 2025, 0, 3}},
+      {"<+0530>-5:30", "2025-01-15 10:00:00", {15, 30, 0, 50, 15, 1, 2025, -330, 3}},
+      {"<-03>3", "2025-01-01 01:59:59", {22, 59, 59, 50, 31, 12, 2024, 180, 2}},
+      // Berlin springs from 02:00 to 03:00 on 30 March 2025: 01:59:59 is
+      // still winter time, the next second already summer time.
+      {"Europe/Berlin", "2025-03-30 00:59:59", {1, 59, 59, 50, 30, 3, 2025, -60, 0}},
+      {"Europe/Berlin", "2025-03-30 01:00:00", {3, 0, 0, 50, 30, 3, 2025, -120, 0}},
+      // It falls back from 03:00 to 02:00 on 26 October 2025: 02:30 comes
+      // twice, first in summer time, then in winter time.
+      {"Europe/Berlin", "2025-10-26 00:30:00", {2, 30, 0, 50, 26, 10, 2025, -120, 0}},
+      {"Europe/Berlin", "2025-10-26 01:30:00", {2, 30, 0, 50, 26, 10, 2025, -60, 0}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.tz);
+    SCOPED_TRACE(std::string(c.tz) + " " + c.utc);
     TimeZoneGuard zone(c.tz);
-    const auto before = floor<seconds>(system_clock::now());
-    DATETIME dt{};
-    ASSERT_EQ(DosGetDateTime(&dt), 0);
-    const auto after = system_clock::now();
-
-    EXPECT_TRUE(dt.timezone == c.westMinutes[0] || dt.timezone == c.westMinutes[1]) << dt.timezone;
-    const auto moment = MomentOf(dt);
-    EXPECT_LE(before, moment);
-    EXPECT_LE(moment, after);
-    EXPECT_LT(dt.hundredths, 100);
-    EXPECT_LT(dt.seconds, 60);
-    const local_days day{year{dt.year} / month{dt.month} / dt.day};
-    EXPECT_EQ(dt.weekday, weekday{day}.c_encoding());  // 0 = Sunday
+    std::tm utc{};
+    ASSERT_NE(strptime(c.utc, "%Y-%m-%d %H:%M:%S", &utc), nullptr);
+    const DATETIME dt = platform::LocalDateTime(timegm(&utc), 505'000'000);
+    auto fields = [](const DATETIME& d) {
+      return std::tuple(d.hours, d.minutes, d.seconds, d.hundredths, d.day, d.month, d.year,
+                        d.timezone, d.weekday);
+    };
+    EXPECT_EQ(fields(dt), fields(c.local));
   }
 }
 
@@ -166,17 +140,15 @@ TEST_F(DosTest, NumbersAndCurrencyAsEightBitCharacters) {
   }
 }
 
-TEST_F(DosTest, SystemCountryIsTheSystemLocale) {
-  COUNTRYINFO system{};
-  USHORT length = 0;
-  platform_testing::UseSystemCountry();
-  DosGetCtryInfo(sizeof system, nullptr, &system, &length);
+TEST_F(DosTest, SystemCountryIsTheLocaleOfTheEnvironment) {
+  // The test's environment sets the locale; the system country follows it.
   const std::string name = QLocale::system().name().toStdString();
-  const COUNTRYINFO named = CountryOf(name.c_str());
+  const COUNTRYINFO system = platform::SystemCountry();
+  const COUNTRYINFO named = platform::CountryOfLocale(name);
   EXPECT_EQ(std::memcmp(&system, &named, sizeof system), 0) << name;
 }
 
-TEST_F(DosTest, CountryBufferLengthIsHonouredAndEveryRequestCounted) {
+TEST_F(DosTest, CountryBufferLengthIsHonouredAndEveryAnswerAsksTheSystem) {
   COUNTRYINFO set{};
   set.country = 49;
   set.codepage = 850;
@@ -200,7 +172,7 @@ TEST_F(DosTest, CountryBufferLengthIsHonouredAndEveryRequestCounted) {
     for (std::size_t i = c.copied; i < sizeof buffer; ++i) ASSERT_EQ(buffer[i], 0xAA) << i;
   }
   EXPECT_EQ(DosGetCtryInfo(38, nullptr, nullptr, nullptr), 87);
-  EXPECT_EQ(platform_testing::CountryRequests(), before + 5);
+  EXPECT_EQ(platform_testing::CountryRequests(), before + 4);  // the refused one asks nothing
 }
 
 }  // namespace

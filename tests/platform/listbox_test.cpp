@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialog/listbox_items.h"
 #include "platform/dlg.h"
-#include "platform/listbox_items.h"
-#include "platform/testing.h"
+#include "support/platform_testing.h"
 
 namespace {
 

@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "platform/prf.h"
-#include "platform/testing.h"
+#include "support/guards.h"
+#include "support/platform_testing.h"
 
 namespace {
 
@@ -36,27 +37,6 @@ void WriteFile(const std::string& path, const std::string& text) {
   fs::create_directories(fs::path(path).parent_path());
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
-
-// Restores an environment variable when it goes.
-class EnvGuard {
- public:
-  EnvGuard(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) saved_ = old;
-    had_ = std::getenv(name) != nullptr;
-    setenv(name, value.c_str(), 1);
-  }
-  ~EnvGuard() {
-    if (had_)
-      setenv(name_, saved_.c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::string saved_;
-  bool had_ = false;
-};
 
 constexpr BYTE kUntouched = 0xAA;
 

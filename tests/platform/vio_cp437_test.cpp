@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/internal.h"
+#include "platform/surface/cp437.h"
 
 namespace {
 

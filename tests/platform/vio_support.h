@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/internal.h"
+#include "platform/surface/surface.h"
+#include "platform/window/records.h"
 
 namespace vio_test {
 

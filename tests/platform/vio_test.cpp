@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "platform/testing.h"
 #include "platform/vio.h"
+#include "support/platform_testing.h"
 #include "vio_support.h"
 
 namespace {

@@ -7,9 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/internal.h"
-#include "platform/surface_widget.h"
-#include "platform/testing.h"
+#include "platform/surface/surface.h"
+#include "platform/surface/surface_widget.h"
+#include "platform/window/records.h"
+#include "support/platform_testing.h"
 #include "vio_support.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <algorithm>
 
 #include "platform/prf.h"
-#include "platform/testing.h"
-#include "shell/app_state.h"
-#include "shell/settings.h"
 #include "shell/startup.h"
+#include "state/app_state.h"
+#include "state/settings.h"
+#include "support/platform_testing.h"
 #include "support/program_fixture.h"
 
 namespace {

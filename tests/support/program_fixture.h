@@ -10,11 +10,11 @@
 #include <functional>
 #include <string>
 
-#include "platform/testing.h"
-#include "shell/app_state.h"
-#include "shell/settings.h"
 #include "shell/startup.h"
+#include "state/app_state.h"
+#include "state/settings.h"
 #include "support/datetime.h"
+#include "support/platform_testing.h"
 
 class ProgramFixture : public ::testing::Test {
  protected:

@@ -1,0 +1,52 @@
+// What the dialog manager and the built-in control classes share: the state
+// kept beside each control's record, and the way a control's widget is
+// built and reports back.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <string>
+
+#include "platform/dlg.h"
+#include "platform/window/records.h"
+
+namespace platform {
+
+// State of a control of a built-in class; the record's text is the truth,
+// the widget shows it.
+struct ControlState : WindowState {
+  virtual void showText(const Window& control) = 0;
+};
+
+// Build the widget (a child of `parent`) and the state of a control record.
+void CreateStaticControl(Window& control, QWidget* parent, HMODULE hmod);
+void CreateButtonControl(Window& control, QWidget* parent);
+void CreateEntryFieldControl(Window& control, QWidget* parent);
+void CreateListBoxControl(Window& control, QWidget* parent);
+
+// The class procedures.
+MRESULT StaticWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
+MRESULT ButtonWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
+MRESULT EntryFieldWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
+MRESULT ListBoxWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
+
+// The class procedure of a built-in control class, or nullptr.
+PFNWP ControlClassProc(ULONG windowClass);
+
+// Sends WM_CONTROL with the control's id and `code` to its owner.
+MRESULT NotifyOwner(HWND control, USHORT code);
+
+// Marks a widget as the view of a control record (also names it
+// "control-<id>", so a test can find it).
+void TagControlWidget(QWidget* widget, const Window& control);
+// The control whose widget is `widget` or contains it; NULLHANDLE if none.
+HWND ControlOfWidget(const QWidget* widget);
+
+// A control text with "~" marking the mnemonic, in Qt's form ("&", with a
+// literal "&" doubled).
+QString MnemonicText(const std::string& cp437);
+
+// A list box whose view has to catch up with its records does so now.
+void SyncListBoxView(HWND listBox);
+
+}  // namespace platform

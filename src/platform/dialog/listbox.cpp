@@ -1,0 +1,392 @@
+// The list box class: items by zero-based position in our own records; a
+// QListView over a model of those records shows them. The view catches up
+// once per batch of changes (before Qt gets to handle input or the next
+// round of events), never once per item.
+#include <QAbstractListModel>
+#include <QEvent>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "platform/dialog/controls.h"
+#include "platform/dialog/listbox_items.h"
+#include "platform/surface/cp437.h"
+
+namespace platform {
+namespace {
+
+constexpr LONG kNone = LIT_NONE;
+
+// The items as the view knows them: the count changes only when the view is
+// told (a reset), so the view never sees a row count it was not told of.
+class ListBoxModel : public QAbstractListModel {
+ public:
+  ListBoxModel(std::shared_ptr<const ListItems> items, QObject* parent)
+      : QAbstractListModel(parent), items_(std::move(items)) {}
+
+  int rowCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : static_cast<int>(shownCount_);
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    const auto row = static_cast<std::size_t>(index.row());
+    if (row >= items_->size()) return {};  // deleted since the last reset
+    return FromCp437(items_->at(row));
+  }
+
+  void catchUp() {
+    beginResetModel();
+    shownCount_ = items_->size();
+    endResetModel();
+  }
+
+ private:
+  std::shared_ptr<const ListItems> items_;
+  std::size_t shownCount_ = 0;
+};
+
+// With uniform row sizes the view asks for one row's size; a list that
+// scrolls sideways answers with its widest item, so the scroll range fits.
+class WidestItemDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QString widest;
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    opt.text = widest;
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : nullptr;
+    if (!style) return QStyledItemDelegate::sizeHint(option, index);
+    return style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), widget);
+  }
+};
+
+class ListBoxView;
+
+struct ListBoxState : ControlState {
+  std::shared_ptr<ListItems> items = std::make_shared<ListItems>();
+  LONG selection = kNone;
+  LONG topIndex = 0;
+  bool topIndexSet = false;
+  std::string widest;  // the longest item (in bytes) seen since the last recount
+  bool widestStale = false;
+  bool itemsChanged = false;
+  bool selectionChanged = false;
+  bool catchUpQueued = false;
+  bool syncing = false;  // the view is being changed by us: its signals are ours
+  QPointer<ListBoxView> view;
+  ListBoxModel* model = nullptr;           // owned by the view
+  WidestItemDelegate* delegate = nullptr;  // owned by the view, or nullptr
+
+  void showText(const Window&) override {}
+};
+
+ListBoxState* StateOf(HWND hwnd) {
+  Window* w = Find(hwnd);
+  return w ? dynamic_cast<ListBoxState*>(w->state.get()) : nullptr;
+}
+
+void RaiseSelect(HWND hwnd) {
+  NotifyOwner(hwnd, LN_SELECT);
+}
+
+class ListBoxView : public QListView {
+ public:
+  ListBoxView(HWND hwnd, QWidget* parent) : QListView(parent), hwnd_(hwnd) {}
+
+ protected:
+  // Input is handled against the rows of the records, never stale ones.
+  bool event(QEvent* e) override {
+    if (IsInput(e)) SyncListBoxView(hwnd_);
+    return QListView::event(e);
+  }
+  bool viewportEvent(QEvent* e) override {
+    if (IsInput(e)) SyncListBoxView(hwnd_);
+    return QListView::viewportEvent(e);
+  }
+
+  // A selection made before the list was laid out comes into view once it is.
+  void showEvent(QShowEvent* e) override {
+    QListView::showEvent(e);
+    const QModelIndex current = currentIndex();
+    if (current.isValid()) QTimer::singleShot(0, this, [this] { scrollTo(currentIndex()); });
+  }
+
+  // A click on the item that is already selected selects it again, and
+  // reports it again, as selecting by message does.
+  void mousePressEvent(QMouseEvent* e) override {
+    const QModelIndex hit = indexAt(e->position().toPoint());
+    ListBoxState* state = StateOf(hwnd_);
+    const bool again =
+        state && hit.isValid() && hit.row() == state->selection && e->button() == Qt::LeftButton;
+    QListView::mousePressEvent(e);
+    if (again) RaiseSelect(hwnd_);
+  }
+
+ private:
+  static bool IsInput(const QEvent* e) {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyPress:
+      case QEvent::Wheel:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  HWND hwnd_;
+};
+
+void QueueCatchUp(HWND hwnd, ListBoxState& state) {
+  if (state.catchUpQueued || !state.view) return;
+  state.catchUpQueued = true;
+  QMetaObject::invokeMethod(
+      state.view, [hwnd] { SyncListBoxView(hwnd); }, Qt::QueuedConnection);
+}
+
+void ItemsChanged(HWND hwnd, ListBoxState& state) {
+  state.itemsChanged = true;
+  QueueCatchUp(hwnd, state);
+}
+
+void SelectionChanged(HWND hwnd, ListBoxState& state) {
+  state.selectionChanged = true;
+  QueueCatchUp(hwnd, state);
+}
+
+void NoteWidest(ListBoxState& state, const std::string& text) {
+  if (text.size() > state.widest.size()) state.widest = text;
+}
+
+void RecountWidest(ListBoxState& state) {
+  state.widest.clear();
+  for (std::size_t i = 0; i < state.items->size(); ++i) NoteWidest(state, state.items->at(i));
+  state.widestStale = false;
+}
+
+// The user picked a row in the view.
+void ViewSelectionChanged(HWND hwnd) {
+  ListBoxState* state = StateOf(hwnd);
+  if (!state || state->syncing || !state->view) return;
+  const QModelIndexList rows = state->view->selectionModel()->selectedRows();
+  const LONG picked = rows.isEmpty() ? kNone : rows.front().row();
+  if (picked == state->selection) return;
+  state->selection = picked;
+  if (picked != kNone) RaiseSelect(hwnd);
+}
+
+// LM_INSERTITEM: mp1 where (LIT_END, LIT_SORTASCENDING, LIT_SORTDESCENDING
+// or a position; past the end appends), mp2 the text.
+MRESULT InsertItem(HWND hwnd, ListBoxState& state, SHORT where, PCSZ text) {
+  std::string item = text ? text : "";
+  ListItems& items = *state.items;
+  std::size_t pos;
+  if (where == LIT_SORTASCENDING || where == LIT_SORTDESCENDING) {
+    pos = items.sortedPosition(item, where == LIT_SORTDESCENDING);
+  } else if (where == LIT_END || static_cast<std::size_t>(where) > items.size()) {
+    if (where < LIT_END) return MRFROMLONG(LIT_ERROR);
+    pos = items.size();
+  } else {
+    pos = static_cast<std::size_t>(where);
+  }
+  NoteWidest(state, item);
+  items.insert(pos, std::move(item));
+  if (state.selection != kNone && static_cast<std::size_t>(state.selection) >= pos)
+    ++state.selection;
+  ItemsChanged(hwnd, state);
+  return MRFROMLONG(static_cast<LONG>(pos));
+}
+
+MRESULT DeleteItem(HWND hwnd, ListBoxState& state, SHORT pos) {
+  ListItems& items = *state.items;
+  if (pos >= 0 && static_cast<std::size_t>(pos) < items.size()) {
+    if (items.at(static_cast<std::size_t>(pos)).size() >= state.widest.size())
+      state.widestStale = true;
+    items.erase(static_cast<std::size_t>(pos));
+    if (state.selection == pos)
+      state.selection = kNone;
+    else if (state.selection > pos)
+      --state.selection;
+    ItemsChanged(hwnd, state);
+  }
+  return MRFROMLONG(static_cast<LONG>(items.size()));
+}
+
+MRESULT DeleteAll(HWND hwnd, ListBoxState& state) {
+  state.items->clear();
+  state.selection = kNone;
+  state.widest.clear();
+  state.widestStale = false;
+  state.topIndex = 0;
+  state.topIndexSet = true;
+  ItemsChanged(hwnd, state);
+  return TRUE;
+}
+
+// LM_SELECTITEM: mp1 the position (LIT_NONE with FALSE deselects all), mp2
+// TRUE to select, FALSE to deselect.
+MRESULT SelectItem(HWND hwnd, ListBoxState& state, SHORT pos, bool select) {
+  const auto count = static_cast<LONG>(state.items->size());
+  if (!select) {
+    if (pos == LIT_NONE || pos == state.selection) {
+      state.selection = kNone;
+      SelectionChanged(hwnd, state);
+      return TRUE;
+    }
+    return pos >= 0 && pos < count ? TRUE : FALSE;
+  }
+  if (pos < 0 || pos >= count) return FALSE;  // nothing to select, nothing raised
+  state.selection = pos;
+  SelectionChanged(hwnd, state);
+  RaiseSelect(hwnd);
+  return TRUE;
+}
+
+// LM_QUERYITEMTEXT: mp1 position in the low word, buffer size in the high
+// word; copies at most size - 1 bytes and a NUL; returns the bytes copied.
+MRESULT QueryItemText(const ListBoxState& state, SHORT pos, SHORT cch, char* buffer) {
+  if (!buffer || cch <= 0) return 0;
+  buffer[0] = '\0';
+  if (pos < 0 || static_cast<std::size_t>(pos) >= state.items->size()) return 0;
+  const std::string& text = state.items->at(static_cast<std::size_t>(pos));
+  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(cch - 1));
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+  return MRFROMLONG(static_cast<LONG>(n));
+}
+
+MRESULT SetItemText(HWND hwnd, ListBoxState& state, SHORT pos, PCSZ text) {
+  if (pos < 0 || static_cast<std::size_t>(pos) >= state.items->size()) return FALSE;
+  std::string item = text ? text : "";
+  NoteWidest(state, item);
+  state.widestStale = true;
+  state.items->set(static_cast<std::size_t>(pos), std::move(item));
+  ItemsChanged(hwnd, state);
+  return TRUE;
+}
+
+MRESULT SetTopIndex(HWND hwnd, ListBoxState& state, SHORT pos) {
+  if (pos < 0 || static_cast<std::size_t>(pos) >= state.items->size()) return FALSE;
+  state.topIndex = pos;
+  state.topIndexSet = true;
+  SelectionChanged(hwnd, state);
+  return TRUE;
+}
+
+}  // namespace
+
+void SyncListBoxView(HWND hwnd) {
+  ListBoxState* state = StateOf(hwnd);
+  if (!state) return;
+  state->catchUpQueued = false;
+  ListBoxView* view = state->view;
+  if (!view || (!state->itemsChanged && !state->selectionChanged)) return;
+  state->syncing = true;
+  if (state->itemsChanged) {
+    if (!state->topIndexSet) state->topIndex = view->verticalScrollBar()->value();
+    if (state->delegate) {
+      if (state->widestStale) RecountWidest(*state);
+      state->delegate->widest = FromCp437(state->widest);
+    }
+    state->model->catchUp();
+  }
+  QItemSelectionModel* selection = view->selectionModel();
+  if (state->selection == kNone) {
+    selection->clear();
+  } else {
+    const QModelIndex index = state->model->index(state->selection);
+    selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+  }
+  if (state->itemsChanged || state->topIndexSet) {
+    const QModelIndex top = state->model->index(static_cast<int>(state->topIndex));
+    if (top.isValid()) view->scrollTo(top, QAbstractItemView::PositionAtTop);
+  }
+  if (state->selection != kNone && !state->topIndexSet)
+    view->scrollTo(state->model->index(state->selection));
+  state->itemsChanged = false;
+  state->selectionChanged = false;
+  state->topIndexSet = false;
+  state->syncing = false;
+}
+
+void CreateListBoxControl(Window& control, QWidget* parent) {
+  const HWND hwnd = control.hwnd;
+  auto state = std::make_unique<ListBoxState>();
+  auto* view = new ListBoxView(hwnd, parent);
+  view->setUniformItemSizes(true);  // one row measured, not every row
+  view->setSelectionMode(QAbstractItemView::SingleSelection);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setLayoutMode(QListView::Batched);
+  if (control.style & LS_HORZSCROLL) {
+    state->delegate = new WidestItemDelegate(view);
+    view->setItemDelegate(state->delegate);
+    view->setTextElideMode(Qt::ElideNone);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  } else {
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  }
+  state->model = new ListBoxModel(state->items, view);
+  view->setModel(state->model);
+  state->view = view;
+  QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
+                   [hwnd] { ViewSelectionChanged(hwnd); });
+  QObject::connect(view, &QAbstractItemView::doubleClicked, view, [hwnd](const QModelIndex& i) {
+    if (i.isValid()) NotifyOwner(hwnd, LN_ENTER);
+  });
+  QObject::connect(view->verticalScrollBar(), &QScrollBar::valueChanged, view, [hwnd](int value) {
+    ListBoxState* s = StateOf(hwnd);
+    if (s && !s->syncing && !s->itemsChanged) s->topIndex = value;
+  });
+  TagControlWidget(view, control);
+  control.widget = view;
+  control.state = std::move(state);
+}
+
+MRESULT ListBoxWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
+  ListBoxState* state = StateOf(hwnd);
+  if (!state) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  switch (msg) {
+    case LM_QUERYITEMCOUNT:
+      return MRFROMLONG(static_cast<LONG>(state->items->size()));
+    case LM_INSERTITEM:
+      return InsertItem(hwnd, *state, SHORT1FROMMP(mp1), static_cast<PCSZ>(PVOIDFROMMP(mp2)));
+    case LM_SETTOPINDEX:
+      return SetTopIndex(hwnd, *state, SHORT1FROMMP(mp1));
+    case LM_QUERYTOPINDEX:
+      return MRFROMLONG(state->items->empty() ? kNone : state->topIndex);
+    case LM_DELETEITEM:
+      return DeleteItem(hwnd, *state, SHORT1FROMMP(mp1));
+    case LM_DELETEALL:
+      return DeleteAll(hwnd, *state);
+    case LM_SELECTITEM:
+      return SelectItem(hwnd, *state, SHORT1FROMMP(mp1), SHORT1FROMMP(mp2) != 0);
+    case LM_QUERYSELECTION:  // one selection at most: mp1 (where to start) does not matter
+      return MRFROMLONG(state->selection);
+    case LM_SETITEMTEXT:
+      return SetItemText(hwnd, *state, SHORT1FROMMP(mp1), static_cast<PCSZ>(PVOIDFROMMP(mp2)));
+    case LM_QUERYITEMTEXTLENGTH: {
+      const SHORT pos = SHORT1FROMMP(mp1);
+      if (pos < 0 || static_cast<std::size_t>(pos) >= state->items->size())
+        return MRFROMLONG(LIT_ERROR);
+      return MRFROMLONG(static_cast<LONG>(state->items->at(static_cast<std::size_t>(pos)).size()));
+    }
+    case LM_QUERYITEMTEXT:
+      return QueryItemText(*state, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1),
+                           static_cast<char*>(PVOIDFROMMP(mp2)));
+    default:
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  }
+}
+
+}  // namespace platform

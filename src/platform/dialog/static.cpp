@@ -1,0 +1,68 @@
+// The static class: a line of text, aligned as its DT_* styles say, or an
+// icon resource named by its text ("#1").
+#include <QLabel>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/dialog/controls.h"
+#include "platform/surface/cp437.h"
+#include "platform/window/resources.h"
+
+namespace platform {
+namespace {
+
+struct StaticState : ControlState {
+  QLabel* label = nullptr;  // owned by the dialog's widget
+  bool icon = false;
+
+  void showText(const Window& control) override {
+    if (!icon && label) label->setText(FromCp437(control.text));
+  }
+};
+
+Qt::Alignment AlignmentOf(ULONG style) {
+  Qt::Alignment align = Qt::AlignLeft;
+  if (style & DT_CENTER) align = Qt::AlignHCenter;
+  if (style & DT_RIGHT) align = Qt::AlignRight;
+  if (style & DT_VCENTER)
+    align |= Qt::AlignVCenter;
+  else if (style & DT_BOTTOM)
+    align |= Qt::AlignBottom;
+  else
+    align |= Qt::AlignTop;
+  return align;
+}
+
+// "#<number>" names a resource by id.
+USHORT ResourceIdOf(const std::string& text) {
+  if (text.size() < 2 || text[0] != '#') return 0;
+  return static_cast<USHORT>(std::strtoul(text.c_str() + 1, nullptr, 10));
+}
+
+}  // namespace
+
+void CreateStaticControl(Window& control, QWidget* parent, HMODULE hmod) {
+  auto state = std::make_unique<StaticState>();
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  if ((control.style & 0x000F) == SS_ICON) {
+    state->icon = true;
+    if (const IconResource* icon = FindIcon(hmod, ResourceIdOf(control.text))) {
+      label->setPixmap(IconPixmap(*icon));
+    }
+  } else {
+    label->setAlignment(AlignmentOf(control.style));
+    label->setWordWrap((control.style & DT_WORDBREAK) != 0);
+    label->setText(FromCp437(control.text));
+  }
+  state->label = label;
+  TagControlWidget(label, control);
+  control.widget = label;
+  control.state = std::move(state);
+}
+
+MRESULT StaticWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#include "platform/host/host.h"
+
+namespace platform {
+namespace {
+
+class RealHost final : public Host {
+ public:
+  DATETIME Now() override { return SystemDateTime(); }
+  COUNTRYINFO Country() override { return SystemCountry(); }
+  std::string ProfilePath() override { return DefaultProfilePath(); }
+  USHORT MessageBox(const MessageBoxRequest& request) override { return ShowMessageBox(request); }
+  void Alarm(USHORT) override { Beep(); }
+};
+
+RealHost realHost;
+Host* current = &realHost;
+
+}  // namespace
+
+Host& host() {
+  return *current;
+}
+
+void SetHost(Host* replacement) {
+  current = replacement ? replacement : &realHost;
+}
+
+}  // namespace platform

@@ -1,0 +1,65 @@
+// What the platform asks of the machine it runs on: the clock, the country
+// settings, where the profile lives, message boxes and the bell. The product
+// runs on the real host; a test installs a host of its own, so nothing in
+// the product can reach a test's answers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/dos.h"
+#include "platform/vio.h"
+#include "platform/win.h"
+
+namespace platform {
+
+struct MessageBoxRequest {
+  HWND parent;
+  HWND owner;
+  std::string text;
+  std::string caption;
+  USHORT id;
+  USHORT style;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  virtual DATETIME Now() = 0;
+  virtual COUNTRYINFO Country() = 0;
+  virtual std::string ProfilePath() = 0;
+  virtual USHORT MessageBox(const MessageBoxRequest& request) = 0;
+  virtual void Alarm(USHORT kind) = 0;
+
+  // The display kind VioGetConfig reports, and how many timers may run.
+  virtual USHORT AdapterKind() { return DISPLAY_8514A; }
+  virtual int TimerLimit() { return 32; }
+
+  // Told of what happens, for a host that watches: a modal dialog has
+  // started; a window procedure is about to get a message.
+  virtual void DialogStarted(HWND) {}
+  virtual void Delivering(HWND, USHORT, MPARAM, MPARAM, bool /*posted*/) {}
+  // Asked once each time the queue would wait for input; true when the host
+  // did something, so the queue looks again before waiting.
+  virtual bool Idle() { return false; }
+};
+
+// The host in use; the real one until another is installed (nullptr: the
+// real one again).
+Host& host();
+void SetHost(Host* host);
+
+// The real services, for a host that passes some of them on.
+DATETIME SystemDateTime();
+// An instant (seconds and nanoseconds since the epoch) in local time.
+DATETIME LocalDateTime(std::int64_t seconds, long nanoseconds);
+COUNTRYINFO SystemCountry();
+// The country settings of a named locale ("de_DE"), as the system's own
+// would be read.
+COUNTRYINFO CountryOfLocale(const std::string& name);
+std::string DefaultProfilePath();
+USHORT ShowMessageBox(const MessageBoxRequest& request);
+void Beep();
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+// Code page 437, the character set of the character surface, and its
+// Unicode mapping.
+#pragma once
+
+#include <QString>
+#include <cstddef>
+#include <string>
+
+namespace platform {
+
+QString FromCp437(const char* text, std::size_t length);
+QString FromCp437(const std::string& text);
+std::string ToCp437(const QString& text);
+
+}  // namespace platform

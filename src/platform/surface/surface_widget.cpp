@@ -1,0 +1,198 @@
+// The client window's widget: it shows the character surface associated
+// with its window and offers the visible text to assistive technology.
+#include "platform/surface/surface_widget.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPaintEvent>
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+// What assistive technology sees of the widget: the visible rows as static
+// text, one line per row.
+class SurfaceAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  explicit SurfaceAccessible(SurfaceWidget* widget)
+      : QAccessibleWidget(widget, QAccessible::StaticText) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+  QString text(QAccessible::Text type) const override {
+    if (type == QAccessible::Value) return Text();
+    return QAccessibleWidget::text(type);
+  }
+
+  // No selection and no caret: the surface is read, not edited.
+  void selection(int, int* startOffset, int* endOffset) const override {
+    *startOffset = 0;
+    *endOffset = 0;
+  }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int offset, int* startOffset, int* endOffset) const override {
+    *startOffset = offset;
+    *endOffset = offset;
+    return {};
+  }
+
+  QString text(int startOffset, int endOffset) const override {
+    const QString all = Text();
+    const auto from = std::clamp<qsizetype>(startOffset, 0, all.size());
+    const auto to = std::clamp<qsizetype>(endOffset, from, all.size());
+    return all.mid(from, to - from);
+  }
+  int characterCount() const override { return static_cast<int>(Text().size()); }
+
+  QRect characterRect(int offset) const override {
+    const QPoint cell = CellOf(offset);
+    if (cell.x() < 0) return {};
+    const QSize size = SurfaceCellSize(SurfaceOf(Widget()->hwnd()));
+    const QRect local(cell.x() * size.width(), cell.y() * size.height(), size.width(),
+                      size.height());
+    return QRect(Widget()->mapToGlobal(local.topLeft()), local.size());
+  }
+
+  int offsetAtPoint(const QPoint& point) const override {
+    const QSize size = SurfaceCellSize(SurfaceOf(Widget()->hwnd()));
+    if (size.isEmpty()) return -1;
+    const QPoint local = Widget()->mapFromGlobal(point);
+    if (local.x() < 0 || local.y() < 0) return -1;
+    const int row = local.y() / size.height();
+    const int col = local.x() / size.width();
+    const QStringList lines = Text().split(QLatin1Char('\n'));
+    if (row >= lines.size()) return -1;
+    int offset = 0;
+    for (int r = 0; r < row; ++r) offset += static_cast<int>(lines[r].size()) + 1;
+    return offset + std::min(col, static_cast<int>(lines[row].size()));
+  }
+
+ private:
+  SurfaceWidget* Widget() const { return static_cast<SurfaceWidget*>(widget()); }
+  QString Text() const { return SurfaceAccessibleText(SurfaceOf(Widget()->hwnd())); }
+
+  // Row and column of a text offset; (-1, -1) past the end.
+  QPoint CellOf(int offset) const {
+    const QString all = Text();
+    if (offset < 0 || offset >= all.size()) return {-1, -1};
+    const auto lineStart = all.lastIndexOf(QLatin1Char('\n'), offset - 1) + 1;
+    const auto row = all.left(lineStart).count(QLatin1Char('\n'));
+    return {static_cast<int>(offset - lineStart), static_cast<int>(row)};
+  }
+};
+
+AnnouncementWatcher& Watcher() {
+  static AnnouncementWatcher watcher;
+  return watcher;
+}
+
+QAccessibleInterface* AccessibleFactory(const QString&, QObject* object) {
+  if (auto* widget = qobject_cast<SurfaceWidget*>(object)) return new SurfaceAccessible(widget);
+  return nullptr;
+}
+
+}  // namespace
+
+SurfaceWidget::SurfaceWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {
+  // Every pel is painted from the cells; nothing needs erasing first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void SurfaceWidget::CellsChanged(const QRegion& region) {
+  update(region);
+  AnnounceLater();
+}
+
+// A paint clears the surface and writes it anew: only the net change of all
+// those writes is worth telling, so it is told from the event loop.
+void SurfaceWidget::AnnounceLater() {
+  if (announcing_ || (!QAccessible::isActive() && !Watcher())) return;
+  announcing_ = true;
+  QMetaObject::invokeMethod(this, &SurfaceWidget::AnnounceText, Qt::QueuedConnection);
+}
+
+void SurfaceWidget::AnnounceText() {
+  announcing_ = false;
+  if (!QAccessible::isActive() && !Watcher()) return;
+  const QString text = SurfaceAccessibleText(SurfaceOf(hwnd_));
+  if (text == announced_) return;
+  // Only the part between the common start and the common end changed.
+  const auto shorter = std::min(text.size(), announced_.size());
+  qsizetype prefix = 0;
+  while (prefix < shorter && text[prefix] == announced_[prefix]) ++prefix;
+  qsizetype suffix = 0;
+  while (suffix < shorter - prefix &&
+         text[text.size() - 1 - suffix] == announced_[announced_.size() - 1 - suffix]) {
+    ++suffix;
+  }
+  const QString removed = announced_.mid(prefix, announced_.size() - prefix - suffix);
+  const QString inserted = text.mid(prefix, text.size() - prefix - suffix);
+  announced_ = text;
+  QAccessibleTextUpdateEvent event(this, static_cast<int>(prefix), removed, inserted);
+  if (Watcher()) Watcher()(event);
+  QAccessible::updateAccessibility(&event);
+}
+
+void SurfaceWidget::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  const HVPS hvps = SurfaceOf(hwnd_);
+  for (const QRect& rect : event->region()) {
+    if (hvps == NULLHANDLE) {
+      painter.fillRect(rect, Qt::black);
+    } else {
+      PaintSurface(hvps, painter, rect, size());
+    }
+  }
+}
+
+void SurfaceWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  NotifyResized(hwnd_, event->oldSize(), event->size());
+  AnnounceLater();  // more or fewer cells are visible
+}
+
+void SurfaceWidget::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  NotifyShown(hwnd_);
+}
+
+HVPS SurfaceOf(HWND hwnd) {
+  const Window* window = Find(hwnd);
+  return window ? window->surface : NULLHANDLE;
+}
+
+void SurfaceChanged(HWND hwnd, const QRegion& region) {
+  const Window* window = Find(hwnd);
+  if (auto* widget = window ? qobject_cast<SurfaceWidget*>(window->widget) : nullptr) {
+    widget->CellsChanged(region);
+  } else if (window && window->widget) {
+    window->widget->update(region);
+  }
+}
+
+void WatchAnnouncements(AnnouncementWatcher watcher) {
+  Watcher() = std::move(watcher);
+}
+
+QWidget* CreateClientWidget(HWND hwnd, QWidget* parent) {
+  static const bool installed = [] {
+    QAccessible::installFactory(AccessibleFactory);
+    return true;
+  }();
+  (void)installed;
+  return new SurfaceWidget(hwnd, parent);
+}
+
+}  // namespace platform

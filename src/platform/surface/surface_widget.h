@@ -1,0 +1,66 @@
+// The widget that shows a window's character surface, and what the surface
+// (avio.cpp) and the widget share.
+#pragma once
+
+#include <QAccessible>
+#include <QRegion>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "platform/surface/surface.h"
+#include "platform/window/records.h"
+
+namespace platform {
+
+class SurfaceWidget : public QWidget {
+  Q_OBJECT
+
+ public:
+  SurfaceWidget(HWND hwnd, QWidget* parent);
+  HWND hwnd() const { return hwnd_; }
+
+  // Cells of the surface changed: repaint exactly `region` (pels) and,
+  // once the writes of the moment are done, tell assistive technology what
+  // changed in the text it reads.
+  void CellsChanged(const QRegion& region);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void AnnounceText();
+
+  void AnnounceLater();
+
+  HWND hwnd_;
+  bool shown_ = false;
+  bool announcing_ = false;  // an announcement is queued
+  QString announced_;        // the text assistive technology was last told
+};
+
+// The surface associated with a window, or NULLHANDLE.
+HVPS SurfaceOf(HWND hwnd);
+
+// Called by the surface when visible cells of the window changed.
+void SurfaceChanged(HWND hwnd, const QRegion& region);
+
+// The cell size of a surface in pels (an empty size for an unknown handle).
+QSize SurfaceCellSize(HVPS hvps);
+
+// The rows of the surface that a window of this size shows, as text: each
+// row's trailing blanks trimmed, rows joined with "\n".
+QString SurfaceText(HVPS hvps, QSize windowSize);
+
+// The same for the window the surface is associated with; this is what
+// assistive technology reads.
+QString SurfaceAccessibleText(HVPS hvps);
+
+// Sees every text update told to assistive technology, whether or not one
+// listens (tests: an offscreen display has none). Empty: nobody watches.
+using AnnouncementWatcher = std::function<void(const QAccessibleTextUpdateEvent&)>;
+void WatchAnnouncements(AnnouncementWatcher watcher);
+
+}  // namespace platform

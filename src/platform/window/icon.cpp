@@ -1,0 +1,36 @@
+// Icon resources as pixmaps.
+#include <QImage>
+
+#include "platform/window/resources.h"
+
+namespace platform {
+
+const IconResource* FindIcon(HMODULE hmod, USHORT id) {
+  const ResourceDirectory* resources = ResourcesOf(hmod);
+  if (!resources) return nullptr;
+  for (const IconResource& icon : resources->icons)
+    if (icon.id == id) return &icon;
+  return nullptr;
+}
+
+QPixmap IconPixmap(const IconResource& icon) {
+  const int w = icon.cx;
+  const int h = icon.cy;
+  const std::size_t colourRow = static_cast<std::size_t>(w + 1) / 2;
+  const std::size_t maskRow = static_cast<std::size_t>(w + 7) / 8;
+  if (icon.colourBits.size() < colourRow * h || icon.maskBits.size() < maskRow * h * 2 ||
+      icon.palette.size() < 16)
+    return {};
+  QImage image(w, h, QImage::Format_ARGB32);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const BYTE pair = icon.colourBits[y * colourRow + x / 2];
+      const int index = x % 2 ? pair & 0x0F : pair >> 4;
+      const bool transparent = (icon.maskBits[y * maskRow + x / 8] >> (7 - x % 8)) & 1;
+      image.setPixel(x, y, transparent ? 0u : 0xFF000000u | icon.palette[index]);
+    }
+  }
+  return QPixmap::fromImage(image);
+}
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+// Message boxes and the alarm, through the host; the real ones below.
+#include <QApplication>
+#include <QMessageBox>
+
+#include "platform/host/host.h"
+#include "platform/surface/cp437.h"
+#include "platform/window/queue.h"
+#include "platform/window/records.h"
+
+namespace platform {
+namespace {
+
+QMessageBox::Icon IconOf(USHORT style) {
+  switch (style & MB_ICONMASK) {
+    case MB_ICONEXCLAMATION:
+      return QMessageBox::Warning;
+    case MB_ICONHAND:
+      return QMessageBox::Critical;
+    case MB_ICONASTERISK:
+      return QMessageBox::Information;
+    case MB_ICONQUESTION:
+      return QMessageBox::Question;
+    default:
+      return QMessageBox::NoIcon;
+  }
+}
+
+QWidget* TopLevelOf(HWND hwnd) {
+  const Window* w = Find(hwnd);
+  return w && w->widget ? w->widget->window() : nullptr;
+}
+
+}  // namespace
+
+USHORT ShowMessageBox(const MessageBoxRequest& request) {
+  // Modal to the whole program, but run on our own loop so that timers and
+  // paints go on behind it.
+  QMessageBox box(IconOf(request.style), FromCp437(request.caption), FromCp437(request.text),
+                  QMessageBox::Ok, TopLevelOf(request.owner));
+  box.setWindowModality(Qt::ApplicationModal);
+  bool done = false;
+  QObject::connect(&box, &QDialog::finished, [&done] { done = true; });
+  box.show();
+  RunModalLoop([&done] { return done; });
+  return MBID_OK;
+}
+
+void Beep() {
+  QApplication::beep();
+}
+
+}  // namespace platform
+
+USHORT WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption,
+                     USHORT idWindow, USHORT flStyle) {
+  return platform::host().MessageBox({hwndParent, hwndOwner, pszText ? pszText : "",
+                                      pszCaption ? pszCaption : "", idWindow, flStyle});
+}
+
+BOOL WinAlarm(HWND, USHORT rgfType) {
+  platform::host().Alarm(rgfType);
+  return TRUE;
+}

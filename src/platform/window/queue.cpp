@@ -1,0 +1,169 @@
+// The one message queue and its get-and-dispatch loop. Qt runs underneath:
+// while nothing is queued for us, Qt processes its events, and those events
+// post or send our messages.
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <deque>
+
+#include "platform/window/queue.h"
+
+#include "platform/host/host.h"
+#include "platform/surface/surface.h"
+#include "platform/window/records.h"
+
+namespace platform {
+
+namespace {
+
+struct Queue {
+  std::deque<QMSG> messages;
+  std::vector<HWND> invalid;  // windows due for WM_PAINT, in order
+  QApplication* ownApp = nullptr;
+  int depth = 0;  // queues created and not yet destroyed
+  QElapsedTimer clock;
+};
+
+Queue& queue() {
+  static Queue q;
+  return q;
+}
+
+ULONG Now() {
+  return queue().clock.isValid() ? static_cast<ULONG>(queue().clock.elapsed()) : 0;
+}
+
+}  // namespace
+
+// A queued message, or else a paint, or else nothing.
+bool Take(QMSG& qmsg) {
+  auto& q = queue();
+  if (!q.messages.empty()) {
+    qmsg = q.messages.front();
+    q.messages.pop_front();
+    return true;
+  }
+  while (!q.invalid.empty()) {
+    const HWND hwnd = q.invalid.front();
+    q.invalid.erase(q.invalid.begin());
+    const Window* w = Find(hwnd);
+    if (w && w->invalid) {
+      qmsg = {hwnd, WM_PAINT, MPVOID, MPVOID, Now(), {0, 0}};
+      return true;
+    }
+  }
+  return false;
+}
+
+bool QuitWaiting() {
+  const auto& messages = queue().messages;
+  return !messages.empty() && messages.front().msg == WM_QUIT;
+}
+
+namespace {
+
+// The next message, waiting for it while there is none; false when `ended`
+// said so first.
+bool NextMessage(QMSG& qmsg, const std::function<bool()>& ended) {
+  for (;;) {
+    if (ended && ended()) return false;
+    if (Take(qmsg)) return true;
+    if (host().Idle()) continue;
+    ProcessQtEvents(QEventLoop::WaitForMoreEvents);
+  }
+}
+
+}  // namespace
+
+void ProcessQtEvents(QEventLoop::ProcessEventsFlags flags) {
+  QCoreApplication::processEvents(flags);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void Invalidate(HWND hwnd) {
+  Window* w = Find(hwnd);
+  if (!w || w->invalid) return;
+  w->invalid = true;
+  queue().invalid.push_back(hwnd);
+  if (auto* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
+}
+
+bool TimerMessageWaiting(HWND hwnd, USHORT idTimer) {
+  for (const QMSG& m : queue().messages)
+    if (m.hwnd == hwnd && m.msg == WM_TIMER && USHORT1FROMMP(m.mp1) == idTimer) return true;
+  return false;
+}
+
+void RunModalLoop(const std::function<bool()>& ended) {
+  QMSG qmsg{};
+  while (!ended()) {
+    if (!NextMessage(qmsg, ended)) break;
+    if (qmsg.msg == WM_QUIT) {
+      // The quit belongs to the loop outside this one.
+      WinPostMsg(qmsg.hwnd, WM_QUIT, qmsg.mp1, qmsg.mp2);
+      return;
+    }
+    WinDispatchMsg(NULLHANDLE, &qmsg);
+  }
+}
+
+}  // namespace platform
+
+using platform::queue;
+
+HAB WinInitialize(USHORT) {
+  return 1;
+}
+
+BOOL WinTerminate(HAB) {
+  return TRUE;
+}
+
+HMQ WinCreateMsgQueue(HAB, SHORT) {
+  // The program reads no command line: Qt gets a fixed one.
+  static int argc = 1;
+  static char name[] = "dayloom";
+  static char* argv[] = {name, nullptr};
+  if (!QCoreApplication::instance()) {
+    queue().ownApp = new QApplication(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+  }
+  queue().clock.start();
+  ++queue().depth;
+  return 1;
+}
+
+BOOL WinDestroyMsgQueue(HMQ) {
+  auto& q = queue();
+  q.messages.clear();
+  q.invalid.clear();
+  if (q.depth > 0 && --q.depth == 0) {
+    delete q.ownApp;
+    q.ownApp = nullptr;
+  }
+  return TRUE;
+}
+
+BOOL WinPostMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
+  queue().messages.push_back({hwnd, msg, mp1, mp2, platform::Now(), {0, 0}});
+  if (auto* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
+  return TRUE;
+}
+
+BOOL WinGetMsg(HAB, QMSG* pqmsg, HWND, USHORT, USHORT) {
+  platform::NextMessage(*pqmsg, nullptr);
+  return pqmsg->msg == WM_QUIT ? FALSE : TRUE;
+}
+
+MRESULT WinDispatchMsg(HAB, const QMSG* pqmsg) {
+  const MRESULT result = platform::DeliverPosted(*pqmsg);
+  if (pqmsg->msg == WM_PAINT) {
+    // A procedure that did not validate, or did not end its paint, must
+    // neither be painted again and again nor hold its surface's changes back.
+    if (platform::Window* w = platform::Find(pqmsg->hwnd)) {
+      w->invalid = false;
+      platform::SurfacePaintEnds(w->surface);
+    }
+  }
+  return result;
+}

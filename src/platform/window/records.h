@@ -1,0 +1,55 @@
+// Window records: what the platform keeps of every window, and the widget
+// that shows it.
+#pragma once
+
+#include <QSize>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/win.h"
+
+namespace platform {
+
+// State that a built-in window class keeps beside its record.
+struct WindowState {
+  virtual ~WindowState() = default;
+};
+
+enum class WindowKind { Frame, Client, Dialog, Control };
+
+struct Window {
+  HWND hwnd = NULLHANDLE;
+  HWND parent = NULLHANDLE;  // HWND_DESKTOP for a top-level window
+  HWND owner = NULLHANDLE;
+  USHORT id = 0;
+  ULONG style = 0;
+  WindowKind kind = WindowKind::Client;
+  PFNWP proc = nullptr;
+  std::string text;           // the program's text, as bytes
+  QWidget* widget = nullptr;  // deleted with its top-level widget
+  bool invalid = false;       // a WM_PAINT is due
+  HVPS surface = NULLHANDLE;  // associated character surface
+  std::unique_ptr<WindowState> state;
+};
+
+Window* Find(HWND hwnd);
+// Enters the record, sends WM_CREATE and returns the handle; NULLHANDLE when
+// the procedure refused the creation (and the record is gone again).
+// `makeWidget`, when given, builds the window's widget once its handle is
+// known, before WM_CREATE.
+HWND CreateWindowRecord(Window window, MPARAM createData,
+                        const std::function<QWidget*(HWND)>& makeWidget = {});
+std::vector<HWND> ChildrenOf(HWND parent);
+
+// A posted message reaches its window's procedure.
+MRESULT DeliverPosted(const QMSG& qmsg);
+
+// Called by the widgets of windows: a resize sends WM_SIZE (old and new size
+// in pels) and invalidates; the first show invalidates.
+void NotifyResized(HWND hwnd, QSize oldSize, QSize newSize);
+void NotifyShown(HWND hwnd);
+
+}  // namespace platform

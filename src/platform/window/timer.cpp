@@ -1,0 +1,54 @@
+// Timers post WM_TIMER to their window; as on the old system, a timer has at
+// most one WM_TIMER waiting in the queue.
+#include <QTimer>
+#include <map>
+
+#include "platform/window/timer.h"
+
+#include "platform/host/host.h"
+#include "platform/window/queue.h"
+#include "platform/window/records.h"
+
+namespace platform {
+namespace {
+
+std::map<std::pair<HWND, USHORT>, std::unique_ptr<QTimer>>& timers() {
+  static std::map<std::pair<HWND, USHORT>, std::unique_ptr<QTimer>> t;
+  return t;
+}
+
+}  // namespace
+
+void StopTimersOf(HWND hwnd) {
+  auto& t = timers();
+  for (auto it = t.begin(); it != t.end();) it = it->first.first == hwnd ? t.erase(it) : ++it;
+}
+
+}  // namespace platform
+
+USHORT WinStartTimer(HAB, HWND hwnd, USHORT idTimer, USHORT dtTimeout) {
+  if (!platform::Find(hwnd) || idTimer == 0) return 0;
+  auto& t = platform::timers();
+  auto& timer = t[{hwnd, idTimer}];
+  if (!timer) {
+    if (static_cast<int>(t.size()) > platform::host().TimerLimit()) {
+      t.erase({hwnd, idTimer});
+      return 0;
+    }
+    timer = std::make_unique<QTimer>();
+    QObject::connect(timer.get(), &QTimer::timeout, [hwnd, idTimer] {
+      if (!platform::TimerMessageWaiting(hwnd, idTimer))
+        WinPostMsg(hwnd, WM_TIMER, MPFROMUSHORT(idTimer), MPVOID);
+    });
+  }
+  timer->start(dtTimeout);
+  return idTimer;
+}
+
+BOOL WinStopTimer(HAB, HWND hwnd, USHORT idTimer) {
+  return platform::timers().erase({hwnd, idTimer}) ? TRUE : FALSE;
+}
+
+int platform::RunningTimerCount() {
+  return static_cast<int>(platform::timers().size());
+}

@@ -1,0 +1,81 @@
+// The test host: what a test sets in place of the machine (the clock, the
+// country, the profile's place, message boxes, alarms), and what it watches
+// (messages, dialogs starting). Only test executables link it; the product
+// runs on the real host and has none of this.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/host/host.h"
+#include "platform/resource.h"
+#include "platform/win.h"
+
+namespace platform_testing {
+
+// Installs the test host with its defaults: the clock at 15 January 2025
+// 10:00:00, the country of en_US, the profile where the environment puts it,
+// message boxes answered with OK and recorded, alarms recorded, nothing
+// watched.
+void Reset();
+
+// DosGetDateTime returns this moment until the clock is set again.
+void SetClock(const DATETIME& now);
+
+// DosGetCtryInfo answers from these settings, or from a named locale as the
+// system's own would be read ("de_DE"); the count of requests is kept.
+void SetCountryInfo(const COUNTRYINFO& info);
+void SetCountryLocale(const char* localeName);
+int CountryRequests();
+
+// Where the profile store lives.
+void SetProfilePath(const std::string& path);
+std::string ProfilePath();
+
+// Message boxes are recorded and answered (the default), or shown for real.
+using MessageBoxRecord = platform::MessageBoxRequest;
+void AnswerMessageBoxes(USHORT answer = MBID_OK);
+void ShowMessageBoxes();
+std::vector<MessageBoxRecord>& MessageBoxes();
+
+// Alarms are recorded, never sounded.
+std::vector<USHORT>& Alarms();
+
+// Called with the dialog once a modal dialog has started; it drives the
+// dialog by messages or key presses and dismisses it.
+using DialogDriver = std::function<void(HWND hwndDlg)>;
+void SetDialogDriver(DialogDriver driver);
+
+// Called once, the first time the message loop would wait for input; the
+// start-up path of the program can then be driven in-process.
+using IdleDriver = std::function<void()>;
+void SetIdleDriver(IdleDriver driver);
+
+// Delivers Qt's pending events and every queued message and paint, without
+// waiting; a WM_QUIT stays queued for the loop that owns it.
+void Pump();
+
+// Timers beyond this many fail to start; how many run now.
+void SetTimerLimit(int limit);
+int ActiveTimerCount();
+
+// The adapter kind that VioGetConfig reports.
+void SetAdapterKind(USHORT adapter);
+
+// Every message that reaches a window procedure, in order.
+struct MessageRecord {
+  HWND hwnd;
+  USHORT msg;
+  MPARAM mp1;
+  MPARAM mp2;
+  bool posted;
+};
+void RecordMessages(bool on);
+std::vector<MessageRecord>& RecordedMessages();
+
+// Makes a set of resources loadable under the returned module handle.
+HMODULE RegisterModule(const ResourceDirectory* resources);
+
+}  // namespace platform_testing
