@@ -6,7 +6,8 @@
 #include <memory>
 
 #include "platform/dialog/controls.h"
-#include "platform/surface/cp437.h"
+#include "platform/text/text.h"
+#include "platform/window/queue.h"
 
 namespace platform {
 namespace {
@@ -53,7 +54,7 @@ void Clicked(HWND hwnd) {
   Window* w = Find(hwnd);
   if (!w) return;
   if (PrimaryStyle(w->style) == BS_PUSHBUTTON) {
-    WinPostMsg(w->owner, WM_COMMAND, MPFROMUSHORT(w->id), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+    PostCommand(w->owner, w->id, CMDSRC_PUSHBUTTON);
   } else {
     NotifyOwner(hwnd, BN_CLICKED);
   }

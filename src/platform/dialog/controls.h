@@ -42,10 +42,6 @@ void TagControlWidget(QWidget* widget, const Window& control);
 // The control whose widget is `widget` or contains it; NULLHANDLE if none.
 HWND ControlOfWidget(const QWidget* widget);
 
-// A control text with "~" marking the mnemonic, in Qt's form ("&", with a
-// literal "&" doubled).
-QString MnemonicText(const std::string& cp437);
-
 // A list box whose view has to catch up with its records does so now.
 void SyncListBoxView(HWND listBox);
 

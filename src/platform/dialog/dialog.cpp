@@ -20,7 +20,7 @@
 
 #include "platform/dialog/controls.h"
 #include "platform/host/host.h"
-#include "platform/surface/cp437.h"
+#include "platform/text/text.h"
 #include "platform/window/queue.h"
 #include "platform/window/resources.h"
 
@@ -69,10 +69,6 @@ void ShowDefaultButton(HWND dialog) {
   const Window* w = DefaultButton(dialog);
   if (!w) return;
   if (auto* button = qobject_cast<QPushButton*>(w->widget)) button->setDefault(true);
-}
-
-void PostCommand(HWND dialog, USHORT id, USHORT source) {
-  WinPostMsg(dialog, WM_COMMAND, MPFROMUSHORT(id), MPFROM2SHORT(source, FALSE));
 }
 
 // The dialog's widget: nothing of QDialog's own handling of keys, closing,
@@ -293,21 +289,6 @@ HWND ControlOfWidget(const QWidget* widget) {
   return NULLHANDLE;
 }
 
-QString MnemonicText(const std::string& cp437) {
-  const QString text = FromCp437(cp437);
-  QString shown;
-  shown.reserve(text.size() + 1);
-  for (QChar c : text) {
-    if (c == u'&')
-      shown += QStringLiteral("&&");
-    else if (c == u'~')
-      shown += u'&';
-    else
-      shown += c;
-  }
-  return shown;
-}
-
 }  // namespace platform
 
 using namespace platform;
@@ -332,7 +313,7 @@ HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
 
   auto* widget = new DialogWidget(hwnd, (t->fcf & FCF_TITLEBAR) == 0);
   widget->setWindowFlags(FlagsOf(*t));
-  widget->setWindowTitle(FromCp437(w->text));
+  widget->setWindowTitle(FromProgramText(w->text));
   widget->setObjectName(QStringLiteral("dialog-%1").arg(t->id));
   w->widget = widget;
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/dialog/controls.h"
-#include "platform/surface/cp437.h"
+#include "platform/text/text.h"
 
 namespace platform {
 namespace {
@@ -19,7 +19,7 @@ struct EntryFieldState : ControlState {
   void showText(const Window& control) override {
     if (!edit) return;
     syncing = true;
-    edit->setText(FromCp437(control.text));
+    edit->setText(FromProgramText(control.text));
     syncing = false;
   }
 };
@@ -32,7 +32,7 @@ void Edited(HWND hwnd, const QString& text) {
   Window* w = Find(hwnd);
   EntryFieldState* state = StateOf(w);
   if (!state || state->syncing) return;
-  w->text = ToCp437(text);
+  w->text = ToProgramText(text);
   NotifyOwner(hwnd, EN_CHANGE);
 }
 

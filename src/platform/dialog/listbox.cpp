@@ -16,7 +16,7 @@
 
 #include "platform/dialog/controls.h"
 #include "platform/dialog/listbox_items.h"
-#include "platform/surface/cp437.h"
+#include "platform/text/text.h"
 
 namespace platform {
 namespace {
@@ -38,7 +38,7 @@ class ListBoxModel : public QAbstractListModel {
     if (role != Qt::DisplayRole || !index.isValid()) return {};
     const auto row = static_cast<std::size_t>(index.row());
     if (row >= items_->size()) return {};  // deleted since the last reset
-    return FromCp437(items_->at(row));
+    return FromProgramText(items_->at(row));
   }
 
   void catchUp() {
@@ -297,7 +297,7 @@ void SyncListBoxView(HWND hwnd) {
     if (!state->topIndexSet) state->topIndex = view->verticalScrollBar()->value();
     if (state->delegate) {
       if (state->widestStale) RecountWidest(*state);
-      state->delegate->widest = FromCp437(state->widest);
+      state->delegate->widest = FromProgramText(state->widest);
     }
     state->model->catchUp();
   }

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/dialog/controls.h"
-#include "platform/surface/cp437.h"
+#include "platform/text/text.h"
 #include "platform/window/resources.h"
 
 namespace platform {
@@ -16,7 +16,7 @@ struct StaticState : ControlState {
   bool icon = false;
 
   void showText(const Window& control) override {
-    if (!icon && label) label->setText(FromCp437(control.text));
+    if (!icon && label) label->setText(FromProgramText(control.text));
   }
 };
 
@@ -53,7 +53,7 @@ void CreateStaticControl(Window& control, QWidget* parent, HMODULE hmod) {
   } else {
     label->setAlignment(AlignmentOf(control.style));
     label->setWordWrap((control.style & DT_WORDBREAK) != 0);
-    label->setText(FromCp437(control.text));
+    label->setText(FromProgramText(control.text));
   }
   state->label = label;
   TagControlWidget(label, control);

@@ -7,8 +7,9 @@
 #include <QMenuBar>
 #include <map>
 
-#include "platform/surface/cp437.h"
 #include "platform/surface/surface.h"
+#include "platform/text/text.h"
+#include "platform/window/queue.h"
 #include "platform/window/records.h"
 #include "platform/window/resources.h"
 
@@ -48,21 +49,7 @@ class FrameWidget : public QMainWindow {
 
 // "~" marks the mnemonic; Qt shows the text after a tab as the key hint.
 QString MenuText(PCSZ text) {
-  QString out;
-  for (QChar c : FromCp437(text ? text : "")) {
-    if (c == u'~') {
-      out += u'&';
-    } else if (c == u'&') {
-      out += u"&&";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-void PostCommand(HWND client, USHORT cmd, USHORT source) {
-  WinPostMsg(client, WM_COMMAND, MPFROMUSHORT(cmd), MPFROM2SHORT(static_cast<SHORT>(source), 0));
+  return MnemonicText(text ? text : "");
 }
 
 void AddItems(QMenu* menu, std::span<const MenuItem> items, HWND client) {
@@ -194,7 +181,7 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, ULONG* pflCreateFlags, P
   if (fcf & FCF_MINBUTTON) flags |= Qt::WindowMinimizeButtonHint;
   if (fcf & FCF_MAXBUTTON) flags |= Qt::WindowMaximizeButtonHint;
   frameWidget->setWindowFlags(flags);
-  frameWidget->setWindowTitle(FromCp437(pszTitle ? pszTitle : ""));
+  frameWidget->setWindowTitle(FromProgramText(pszTitle ? pszTitle : ""));
 
   HWND client = NULLHANDLE;
   if (pszClientClass && classes().count(pszClientClass)) {

@@ -3,7 +3,7 @@
 #include <QMessageBox>
 
 #include "platform/host/host.h"
-#include "platform/surface/cp437.h"
+#include "platform/text/text.h"
 #include "platform/window/queue.h"
 #include "platform/window/records.h"
 
@@ -35,8 +35,8 @@ QWidget* TopLevelOf(HWND hwnd) {
 USHORT ShowMessageBox(const MessageBoxRequest& request) {
   // Modal to the whole program, but run on our own loop so that timers and
   // paints go on behind it.
-  QMessageBox box(IconOf(request.style), FromCp437(request.caption), FromCp437(request.text),
-                  QMessageBox::Ok, TopLevelOf(request.owner));
+  QMessageBox box(IconOf(request.style), FromProgramText(request.caption),
+                  FromProgramText(request.text), QMessageBox::Ok, TopLevelOf(request.owner));
   box.setWindowModality(Qt::ApplicationModal);
   bool done = false;
   QObject::connect(&box, &QDialog::finished, [&done] { done = true; });

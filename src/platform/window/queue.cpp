@@ -88,6 +88,10 @@ void Invalidate(HWND hwnd) {
   if (auto* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
 }
 
+void PostCommand(HWND hwnd, USHORT id, USHORT source) {
+  WinPostMsg(hwnd, WM_COMMAND, MPFROMUSHORT(id), MPFROM2SHORT(static_cast<SHORT>(source), FALSE));
+}
+
 bool TimerMessageWaiting(HWND hwnd, USHORT idTimer) {
   for (const QMSG& m : queue().messages)
     if (m.hwnd == hwnd && m.msg == WM_TIMER && USHORT1FROMMP(m.mp1) == idTimer) return true;

@@ -16,6 +16,9 @@ void Invalidate(HWND hwnd);
 // it and stays queued for the loop outside.
 void RunModalLoop(const std::function<bool()>& ended);
 
+// Posts WM_COMMAND with the command's id and its source (CMDSRC_*).
+void PostCommand(HWND hwnd, USHORT id, USHORT source);
+
 // Whether a WM_TIMER of that timer already waits in the queue.
 bool TimerMessageWaiting(HWND hwnd, USHORT idTimer);
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "platform/surface/cp437.h"
+#include "platform/text/text.h"
 
 #include "platform/host/host.h"
 #include "platform/window/queue.h"
@@ -161,7 +161,8 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ pszText) {
   platform::Window* w = Find(hwnd);
   if (!w) return FALSE;
   w->text = pszText ? pszText : "";
-  if (w->widget && w->widget->isWindow()) w->widget->setWindowTitle(platform::FromCp437(w->text));
+  if (w->widget && w->widget->isWindow())
+    w->widget->setWindowTitle(platform::FromProgramText(w->text));
   return TRUE;
 }
 
