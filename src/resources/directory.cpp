@@ -7,7 +7,9 @@ namespace {
 const MenuTemplate kMenus[] = {MainMenu};
 const AccelTable kAccelTables[] = {MainAccelerators};
 const IconResource kIcons[] = {MainIcon};
-const DlgTemplate* const kDialogs[] = {&AboutDialogTemplate, &ConfigDialogTemplate};
+const DlgTemplate* const kDialogs[] = {&AboutDialogTemplate, &ConfigDialogTemplate,
+                                       &ChooseFileDialogTemplate, &ChangeDateDialogTemplate,
+                                       &DatestampHelpDialogTemplate};
 
 }  // namespace
 

@@ -8,3 +8,6 @@ extern const AccelTable MainAccelerators;
 extern const IconResource MainIcon;
 extern const DlgTemplate AboutDialogTemplate;
 extern const DlgTemplate ConfigDialogTemplate;
+extern const DlgTemplate ChooseFileDialogTemplate;
+extern const DlgTemplate ChangeDateDialogTemplate;
+extern const DlgTemplate DatestampHelpDialogTemplate;
