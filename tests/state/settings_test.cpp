@@ -1,10 +1,9 @@
 #include "state/settings.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
-#include "support/file_size_limit.h"
 
+#include <QTemporaryDir>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +16,7 @@
 
 #include "platform/prf.h"
 #include "state/app_state.h"
+#include "support/file_size_limit.h"
 #include "support/platform_testing.h"
 
 namespace {
@@ -57,9 +57,8 @@ const SettingsImage kDefaultImage{0x20, 0x1F, 0xFF, 0xFF, 0x00, 0x00, 0x01, 0x01
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "dayloom-settings-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    ASSERT_TRUE(temp_.isValid());
+    dir_ = temp_.path().toStdString();
     path_ = dir_ + "/profile";
     platform_testing::SetProfilePath(path_);
     platform_testing::AnswerMessageBoxes();
@@ -72,8 +71,6 @@ class SettingsTest : public ::testing::Test {
     calendarSettings = CalendarSettings{};
     AppState.saveToProfile = FALSE;
     AppState.savePosition = FALSE;
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
   }
 
   static void Store(const std::vector<BYTE>& bytes) {
@@ -96,6 +93,7 @@ class SettingsTest : public ::testing::Test {
     return {image.begin(), image.end()};
   }
 
+  QTemporaryDir temp_;
   std::string dir_;
   std::string path_;
 };
