@@ -8,8 +8,10 @@
 #include <string_view>
 
 #include "calendar/client_window.h"
+#include "platform/resource.h"
 #include "platform/vio.h"
 #include "platform/win.h"
+#include "resources/directory.h"
 #include "shell/startup.h"
 #include "state/app_state.h"
 #include "support/platform_testing.h"
@@ -76,6 +78,7 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  PlatformUseResources(ProgramResources);
   platform_testing::Reset();
   platform_testing::AnswerMessageBoxes();
   platform_testing::SetClock(Moment(0));
