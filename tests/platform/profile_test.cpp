@@ -1,32 +1,27 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include "support/file_size_limit.h"
 
-#include <array>
-#include <csignal>
-#include <cstdlib>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/prf.h"
+#include "support/datetime.h"
+#include "support/file_size_limit.h"
 #include "support/guards.h"
 #include "support/platform_testing.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string MakeTempDir() {
-  std::string pattern = (fs::temp_directory_path() / "dayloom-profile-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-  return pattern;
-}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -38,21 +33,25 @@ void WriteFile(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
+// The names in a directory, sorted.
+std::vector<std::string> FilesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 constexpr BYTE kUntouched = 0xAA;
 
 class ProfileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = MakeTempDir();
+    ASSERT_TRUE(temp_.isValid());
+    dir_ = QFile::encodeName(temp_.path()).toStdString();
     path_ = dir_ + "/Dayloom/profile";
     platform_testing::SetProfilePath(path_);
   }
-  void TearDown() override {
-    platform_testing::Reset();
-    std::error_code ignored;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(dir_, ignored);
-  }
+  void TearDown() override { platform_testing::Reset(); }
 
   static BOOL Write(const char* app, const char* key, const std::vector<BYTE>& value) {
     return PrfWriteProfileData(HINI_PROFILE, app, key, value.data(),
@@ -77,6 +76,7 @@ class ProfileTest : public ::testing::Test {
     for (BYTE b : answer.buffer) ASSERT_EQ(b, kUntouched) << "a missing entry copied bytes";
   }
 
+  QTemporaryDir temp_;
   std::string dir_;
   std::string path_;
 };
@@ -145,6 +145,14 @@ TEST_F(ProfileTest, WriteKeepsEveryOtherEntry) {
   EXPECT_EQ(Query("Dayloom", "Profile type 1").count, 1u);
   EXPECT_EQ(Query("Dayloom", "Other key", 3).buffer, (std::vector<BYTE>{1, 2, 3}));
   EXPECT_EQ(Query("Another app", "Profile type 1", 2).buffer, (std::vector<BYTE>{4, 5}));
+  // Sections and keys stay where they were first written.
+  EXPECT_EQ(ReadFile(path_),
+            "[Dayloom]\n"
+            "Profile type 1 = 09\n"
+            "Other key = 01 02 03\n"
+            "\n"
+            "[Another app]\n"
+            "Profile type 1 = 04 05\n");
 }
 
 TEST_F(ProfileTest, NullDataRemovesAKeyAndNullKeyAnApplication) {
@@ -185,7 +193,7 @@ TEST_F(ProfileTest, NamesThatWouldBreakTheStoreAreRefused) {
   }
 }
 
-TEST_F(ProfileTest, StoresThatCannotBeReadWholeHoldNoEntries) {
+TEST_F(ProfileTest, StoresThatCannotBeParsedHoldNoEntries) {
   const std::string good = "[Dayloom]\nProfile type 1 = 20 1F\n";
   struct Case {
     const char* what;
@@ -202,12 +210,11 @@ TEST_F(ProfileTest, StoresThatCannotBeReadWholeHoldNoEntries) {
       {"no =", "[Dayloom]\nProfile type 1 20 1F\n"},
       {"entry outside a section", "Profile type 1 = 20 1F\n[Dayloom]\n"},
       {"unclosed section", "[Dayloom\nProfile type 1 = 20 1F\n"},
-      {"cut short in a line", "[Dayloom]\nProfile type 1 = 20 1F"},
+      {"empty section name", "[]\n" + good},
       {"cut short in a byte", "[Dayloom]\nProfile type 1 = 20 1"},
       {"another entry broken", good + "Other = 2\n"},
-      {"duplicate key", good + "Profile type 1 = 30\n"},
-      {"duplicate section", good + "[Dayloom]\nOther = 30\n"},
-      {"carriage returns", "[Dayloom]\r\nProfile type 1 = 20 1F\r\n"},
+      {"carriage return alone", "[Dayloom]\rProfile type 1 = 20 1F\r"},
+      {"two carriage returns", "[Dayloom]\r\r\nProfile type 1 = 20 1F\n"},
       {"too large", good + std::string(64 * 1024, '\n')},
   };
   for (const Case& c : cases) {
@@ -217,16 +224,70 @@ TEST_F(ProfileTest, StoresThatCannotBeReadWholeHoldNoEntries) {
   }
 }
 
-TEST_F(ProfileTest, ReadableVariantsAndTheSizeCap) {
-  WriteFile(path_, "\n[Other]\nx = 01\n\n[Dayloom]\nProfile type 1 = 2f 1F\nEmpty =\n");
-  EXPECT_EQ(Query("Dayloom", "Profile type 1", 2).buffer, (std::vector<BYTE>{0x2F, 0x1F}));
-  EXPECT_EQ(Query("Dayloom", "Empty").found, TRUE);
-  EXPECT_EQ(Query("Dayloom", "Empty").count, 0u);
+TEST_F(ProfileTest, ReadableVariantsOfTheStore) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::optional<std::vector<BYTE>> value;  // of Dayloom / Profile type 1
+  };
+  const Case cases[] = {
+      {"blank lines and lower-case digits",
+       "\n[Other]\nx = 01\n\n[Dayloom]\nProfile type 1 = 2f 1F\n", std::vector<BYTE>{0x2F, 0x1F}},
+      {"empty value", "[Dayloom]\nProfile type 1 =\n", std::vector<BYTE>{}},
+      {"CR LF line ends", "[Dayloom]\r\nProfile type 1 = 20 1F\r\n\r\n",
+       std::vector<BYTE>{0x20, 0x1F}},
+      {"line ends mixed", "[Other]\r\nx = 01\n[Dayloom]\r\nProfile type 1 = 20\n",
+       std::vector<BYTE>{0x20}},
+      {"no final newline", "[Dayloom]\nProfile type 1 = 20 1F", std::vector<BYTE>{0x20, 0x1F}},
+      {"no final newline after CR", "[Dayloom]\r\nProfile type 1 = 20\r", std::vector<BYTE>{0x20}},
+      {"the key's later line wins", "[Dayloom]\nProfile type 1 = 01\nProfile type 1 = 02\n",
+       std::vector<BYTE>{0x02}},
+      {"a section met again goes on",
+       "[Dayloom]\nProfile type 1 = 01\n[Other]\nProfile type 1 = 02\n[Dayloom]\nx = 03\n",
+       std::vector<BYTE>{0x01}},
+      {"a later section's line wins",
+       "[Dayloom]\nProfile type 1 = 01\n[Other]\nProfile type 1 = 02\n"
+       "[Dayloom]\nProfile type 1 = 03\n",
+       std::vector<BYTE>{0x03}},
+      {"the key only in another section", "[Dayloom]\nx = 01\n[Other]\nProfile type 1 = 02\n",
+       std::nullopt},
+      {"exactly the cap", "[Dayloom]\nProfile type 1 = 20 1F\n" + std::string(64 * 1024 - 33, '\n'),
+       std::vector<BYTE>{0x20, 0x1F}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(path_, c.text);
+    const Answer answer = Query("Dayloom", "Profile type 1");
+    if (!c.value) {
+      ExpectMissing(answer);
+      continue;
+    }
+    EXPECT_EQ(answer.found, TRUE);
+    ASSERT_EQ(answer.count, c.value->size());
+    EXPECT_EQ(std::vector<BYTE>(answer.buffer.begin(), answer.buffer.begin() + answer.count),
+              *c.value);
+  }
+}
 
-  // Blank lines pad the store to exactly the cap: still read.
-  const std::string good = "[Dayloom]\nProfile type 1 = 20 1F\n";
-  WriteFile(path_, good + std::string(64 * 1024 - good.size(), '\n'));
-  EXPECT_EQ(Query("Dayloom", "Profile type 1").count, 2u);
+TEST_F(ProfileTest, WriteKeepsWhatItCouldReadOfAHandEditedStore) {
+  WriteFile(path_,
+            "[Other]\r\n"
+            "a = 01\r\n"
+            "[Dayloom]\r\n"
+            "Profile type 1 = 02\r\n"
+            "[Other]\r\n"
+            "b = 03\r\n"
+            "a = 04");
+  ASSERT_EQ(Write("Dayloom", "New", {5}), TRUE);
+  EXPECT_EQ(ReadFile(path_),
+            "[Other]\n"
+            "a = 04\n"
+            "b = 03\n"
+            "\n"
+            "[Dayloom]\n"
+            "Profile type 1 = 02\n"
+            "New = 05\n");
+  EXPECT_EQ(FilesIn(dir_ + "/Dayloom"), std::vector<std::string>{"profile"}) << "no backup";
 }
 
 TEST_F(ProfileTest, UnreadableStoreHoldsNoEntries) {
@@ -234,6 +295,7 @@ TEST_F(ProfileTest, UnreadableStoreHoldsNoEntries) {
   ExpectMissing(Query("Dayloom", "Profile type 1"));
   EXPECT_EQ(Write("Dayloom", "Profile type 1", kRecord), FALSE);
   EXPECT_TRUE(fs::is_directory(path_));
+  EXPECT_EQ(FilesIn(dir_ + "/Dayloom"), std::vector<std::string>{"profile"}) << "moved aside";
 
   if (geteuid() != 0) {  // permissions bind everyone else
     fs::remove(path_);
@@ -243,10 +305,39 @@ TEST_F(ProfileTest, UnreadableStoreHoldsNoEntries) {
   }
 }
 
-TEST_F(ProfileTest, MalformedStoreIsReplacedByAWrite) {
+TEST_F(ProfileTest, StoreThatCannotBeParsedIsMovedAsideBeforeAWrite) {
+  platform_testing::SetClock(MakeDateTime(2026, 12, 22, 19, 30, 0));
+  const std::string backup = path_ + ".bad-20261222-193000";
+  // A name already taken is never overwritten: the next free one is used.
+  WriteFile(backup + "-1", "taken");
+  const std::string broken[] = {"not a profile at all", "[Dayloom]\nkept = 01\nx = 1\n",
+                                "[Dayloom]\nx = 01\n" + std::string(64 * 1024, '\n')};
+  for (const std::string& text : broken) {
+    WriteFile(path_, text);
+    ASSERT_EQ(Write("Dayloom", "Profile type 1", {1, 2}), TRUE);
+    EXPECT_EQ(ReadFile(path_), "[Dayloom]\nProfile type 1 = 01 02\n");
+  }
+  EXPECT_EQ(FilesIn(dir_ + "/Dayloom"),
+            (std::vector<std::string>{
+                "profile", "profile.bad-20261222-193000", "profile.bad-20261222-193000-1",
+                "profile.bad-20261222-193000-2", "profile.bad-20261222-193000-3"}));
+  EXPECT_EQ(ReadFile(backup), broken[0]);
+  EXPECT_EQ(ReadFile(backup + "-1"), "taken");
+  EXPECT_EQ(ReadFile(backup + "-2"), broken[1]);
+  EXPECT_EQ(ReadFile(backup + "-3"), broken[2]);
+}
+
+TEST_F(ProfileTest, StoreThatCannotBeMovedAsideIsLeftAlone) {
+  // Every name a backup of this second may take (a hundred) is taken.
+  platform_testing::SetClock(MakeDateTime(2025, 1, 15, 10, 0, 0));
+  const std::string backup = path_ + ".bad-20250115-100000";
+  WriteFile(backup, "taken");
+  for (int n = 1; n < 100; ++n) fs::create_directory(backup + '-' + std::to_string(n));
   WriteFile(path_, "not a profile at all");
-  ASSERT_EQ(Write("Dayloom", "Profile type 1", {1, 2}), TRUE);
-  EXPECT_EQ(ReadFile(path_), "[Dayloom]\nProfile type 1 = 01 02\n");
+  EXPECT_EQ(Write("Dayloom", "Profile type 1", {1, 2}), FALSE);
+  EXPECT_EQ(ReadFile(path_), "not a profile at all");
+  EXPECT_EQ(ReadFile(backup), "taken");
+  EXPECT_EQ(FilesIn(dir_ + "/Dayloom").size(), 101u) << "a file was added";
 }
 
 TEST_F(ProfileTest, FailedWriteIsSilentAndLeavesTheOldStore) {
@@ -266,9 +357,8 @@ TEST_F(ProfileTest, FailedWriteIsSilentAndLeavesTheOldStore) {
   }
   EXPECT_EQ(ReadFile(path_), before);
   EXPECT_EQ(Query("Dayloom", "Profile type 1", 2).buffer, (std::vector<BYTE>{1, 2}));
-  std::size_t files = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_ + "/Dayloom")) ++files;
-  EXPECT_EQ(files, 1u) << "a temporary file was left behind";
+  EXPECT_EQ(FilesIn(dir_ + "/Dayloom"), std::vector<std::string>{"profile"})
+      << "a temporary file was left behind";
 
   // A store that would outgrow the cap is not written.
   EXPECT_EQ(Write("Dayloom", "Big", std::vector<BYTE>(30 * 1024)), FALSE);

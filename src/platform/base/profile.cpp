@@ -5,7 +5,8 @@
 //   Profile type 1 = 20 1F FF FF ...
 //
 // Names are kept byte for byte. The reader builds nothing but names and
-// bytes; a store it cannot read whole counts as holding no entries.
+// bytes; a store it cannot parse whole counts as holding no entries, and is
+// moved aside before a write puts a new one in its place.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,7 +18,8 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <cstdio>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,18 +33,8 @@ namespace {
 
 // Larger stores are not read (and never written).
 constexpr std::size_t kStoreCap = 64 * 1024;
-
-struct Entry {
-  std::string key;
-  std::vector<BYTE> value;
-};
-
-struct Section {
-  std::string app;
-  std::vector<Entry> entries;
-};
-
-using Store = std::vector<Section>;
+// Backups made within one second, at most; past them the write fails.
+constexpr int kBackupNames = 100;
 
 std::string StorePath() {
   return host().ProfilePath();
@@ -69,77 +61,135 @@ int HexDigit(char c) {
 }
 
 // " HH" for every byte, nothing else.
-std::optional<std::vector<BYTE>> ParseHex(std::string_view text) {
-  if (text.size() % 3 != 0) return std::nullopt;
-  std::vector<BYTE> bytes;
-  bytes.reserve(text.size() / 3);
-  for (std::size_t i = 0; i < text.size(); i += 3) {
-    const int high = HexDigit(text[i + 1]);
-    const int low = HexDigit(text[i + 2]);
-    if (text[i] != ' ' || high < 0 || low < 0) return std::nullopt;
-    bytes.push_back(static_cast<BYTE>(high * 16 + low));
-  }
+bool IsHexValue(std::string_view text) {
+  if (text.size() % 3 != 0) return false;
+  for (std::size_t i = 0; i < text.size(); i += 3)
+    if (text[i] != ' ' || HexDigit(text[i + 1]) < 0 || HexDigit(text[i + 2]) < 0) return false;
+  return true;
+}
+
+// The first `count` bytes of a value IsHexValue accepted.
+void DecodeHex(std::string_view text, BYTE* out, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i)
+    out[i] = static_cast<BYTE>(HexDigit(text[3 * i + 1]) * 16 + HexDigit(text[3 * i + 2]));
+}
+
+std::vector<BYTE> DecodeHex(std::string_view text) {
+  std::vector<BYTE> bytes(text.size() / 3);
+  DecodeHex(text, bytes.data(), bytes.size());
   return bytes;
 }
 
-Section* FindSection(Store& store, std::string_view app) {
-  auto it =
-      std::find_if(store.begin(), store.end(), [&](const Section& s) { return s.app == app; });
-  return it == store.end() ? nullptr : &*it;
-}
-
-Entry* FindEntry(Section& section, std::string_view key) {
-  auto it = std::find_if(section.entries.begin(), section.entries.end(),
-                         [&](const Entry& e) { return e.key == key; });
-  return it == section.entries.end() ? nullptr : &*it;
-}
-
-std::optional<Store> ParseStore(std::string_view text) {
-  // Every line ends with a newline, so a store cut short mid-line is seen.
-  if (!text.empty() && text.back() != '\n') return std::nullopt;
-  Store store;
+// One pass over the store, handing each section name to onSection and each
+// entry (key, hex text) to onEntry; false when any line is malformed. Lines
+// end in LF or CR LF, the last one with or without it. A section or key met
+// again is no fault: the consumers merge sections, and a key's later line
+// wins.
+template <typename OnSection, typename OnEntry>
+bool ParseStore(std::string_view text, OnSection onSection, OnEntry onEntry) {
+  bool inSection = false;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
-    const std::string_view line = text.substr(0, end);
-    text.remove_prefix(end + 1);
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty()) continue;
     if (line.front() == '[') {
-      if (line.size() < 2 || line.back() != ']') return std::nullopt;
+      if (line.size() < 2 || line.back() != ']') return false;
       const std::string_view app = line.substr(1, line.size() - 2);
-      if (!IsValidApp(app) || FindSection(store, app)) return std::nullopt;
-      store.push_back(Section{std::string(app), {}});
+      if (!IsValidApp(app)) return false;
+      onSection(app);
+      inSection = true;
       continue;
     }
     const std::size_t equals = line.find('=');
-    if (store.empty() || equals == std::string_view::npos || equals < 2 || line[equals - 1] != ' ')
-      return std::nullopt;
+    if (!inSection || equals == std::string_view::npos || equals < 2 || line[equals - 1] != ' ')
+      return false;
     const std::string_view key = line.substr(0, equals - 1);
-    auto value = ParseHex(line.substr(equals + 1));
-    if (!value || !IsValidKey(key) || FindEntry(store.back(), key)) return std::nullopt;
-    store.back().entries.push_back(Entry{std::string(key), std::move(*value)});
+    const std::string_view hex = line.substr(equals + 1);
+    if (!IsValidKey(key) || !IsHexValue(hex)) return false;
+    onEntry(key, hex);
   }
-  return store;
+  return true;
 }
 
-std::string FormatStore(const Store& store) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string text;
-  for (const Section& section : store) {
-    if (section.entries.empty()) continue;
-    if (!text.empty()) text += '\n';
-    text += '[' + section.app + "]\n";
-    for (const Entry& entry : section.entries) {
-      text += entry.key + " =";
-      for (BYTE b : entry.value) {
-        text += ' ';
-        text += kDigits[b >> 4];
-        text += kDigits[b & 0x0F];
-      }
-      text += '\n';
-    }
+// The store as a write rebuilds it. Names are looked up in maps, so a store
+// of many keys is read in n log n; sections and keys keep the place they
+// were first met, or were added, when the store is written out again.
+class Store {
+ public:
+  struct Value {
+    std::size_t place;
+    std::vector<BYTE> bytes;
+  };
+  using Entries = std::map<std::string, Value, std::less<>>;
+
+  bool Parse(std::string_view text) {
+    Entries* section = nullptr;
+    return ParseStore(
+        text, [&](std::string_view app) { section = &SectionFor(app); },
+        [&](std::string_view key, std::string_view hex) { Set(*section, key, DecodeHex(hex)); });
   }
-  return text;
-}
+
+  Entries* Find(std::string_view app) {
+    auto it = sections_.find(app);
+    return it == sections_.end() ? nullptr : &it->second.entries;
+  }
+
+  Entries& SectionFor(std::string_view app) {
+    auto it = sections_.find(app);
+    if (it == sections_.end())
+      it = sections_.emplace(std::string(app), Section{added_++, {}}).first;
+    return it->second.entries;
+  }
+
+  void Set(Entries& entries, std::string_view key, std::vector<BYTE> bytes) {
+    auto it = entries.find(key);
+    if (it == entries.end())
+      entries.emplace(std::string(key), Value{added_++, std::move(bytes)});
+    else
+      it->second.bytes = std::move(bytes);
+  }
+
+  std::string Format() const {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (const auto* section : InPlace(sections_)) {
+      if (section->second.entries.empty()) continue;
+      if (!text.empty()) text += '\n';
+      text += '[' + section->first + "]\n";
+      for (const auto* entry : InPlace(section->second.entries)) {
+        text += entry->first + " =";
+        for (BYTE b : entry->second.bytes) {
+          text += ' ';
+          text += kDigits[b >> 4];
+          text += kDigits[b & 0x0F];
+        }
+        text += '\n';
+      }
+    }
+    return text;
+  }
+
+ private:
+  struct Section {
+    std::size_t place;
+    Entries entries;
+  };
+
+  template <typename Map>
+  static std::vector<const typename Map::value_type*> InPlace(const Map& map) {
+    std::vector<const typename Map::value_type*> items;
+    items.reserve(map.size());
+    for (const auto& item : map) items.push_back(&item);
+    std::sort(items.begin(), items.end(),
+              [](const auto* a, const auto* b) { return a->second.place < b->second.place; });
+    return items;
+  }
+
+  std::map<std::string, Section, std::less<>> sections_;
+  std::size_t added_ = 0;  // the place of the next name added
+};
 
 enum class ReadOutcome { Text, Missing, Failed };
 
@@ -168,11 +218,29 @@ ReadOutcome ReadStoreText(const std::string& path, std::string& text) {
   return outcome;
 }
 
-std::optional<Store> ReadStore(const std::string& path) {
-  std::string text;
-  if (path.empty() || ReadStoreText(path, text) != ReadOutcome::Text || text.size() > kStoreCap)
-    return std::nullopt;
-  return ParseStore(text);
+// Renames without ever replacing a file; where the file system cannot do
+// that, a second link is made and the first removed. errno tells why not.
+bool MoveNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  return ::link(from.c_str(), to.c_str()) == 0 && ::unlink(from.c_str()) == 0;
+}
+
+// A store that cannot be parsed may still be dear to someone: it goes to a
+// dated name beside it ("profile.bad-20261222-193000", then "-1", "-2"...
+// while a name is taken) before a new store takes its place.
+bool MoveAside(const std::string& path) {
+  const DATETIME now = host().Now();
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, ".bad-%04u%02u%02u-%02u%02u%02u", unsigned{now.year},
+                unsigned{now.month}, unsigned{now.day}, unsigned{now.hours}, unsigned{now.minutes},
+                unsigned{now.seconds});
+  const std::string name = path + stamp;
+  for (int taken = 0; taken < kBackupNames; ++taken) {
+    if (MoveNoReplace(path, taken == 0 ? name : name + '-' + std::to_string(taken))) return true;
+    if (errno != EEXIST) return false;
+  }
+  return false;
 }
 
 bool WriteStore(const std::string& path, const std::string& text) {
@@ -205,13 +273,23 @@ BOOL PrfQueryProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, void* pBuffer, ULO
   if (hini != HINI_PROFILE || pszApp == nullptr || pszKey == nullptr ||
       (pBuffer == nullptr && room > 0))
     return FALSE;
-  auto store = ReadStore(StorePath());
-  if (!store) return FALSE;
-  Section* section = FindSection(*store, pszApp);
-  Entry* entry = section ? FindEntry(*section, pszKey) : nullptr;
-  if (entry == nullptr) return FALSE;
-  const std::size_t count = std::min<std::size_t>(room, entry->value.size());
-  if (count > 0) std::memcpy(pBuffer, entry->value.data(), count);
+  std::string text;
+  const std::string path = StorePath();
+  if (path.empty() || ReadStoreText(path, text) != ReadOutcome::Text || text.size() > kStoreCap)
+    return FALSE;
+
+  // The last line of the key in the application's sections, if the store
+  // parses whole.
+  bool inApp = false;
+  std::optional<std::string_view> found;
+  const bool parsed = ParseStore(
+      text, [&](std::string_view app) { inApp = app == pszApp; },
+      [&](std::string_view key, std::string_view hex) {
+        if (inApp && key == pszKey) found = hex;
+      });
+  if (!parsed || !found) return FALSE;
+  const std::size_t count = std::min<std::size_t>(room, found->size() / 3);
+  DecodeHex(*found, static_cast<BYTE*>(pBuffer), count);
   *pulBufferMax = static_cast<ULONG>(count);
   return TRUE;
 }
@@ -224,31 +302,28 @@ BOOL PrfWriteProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, const void* pData,
   const std::string path = StorePath();
   if (path.empty()) return FALSE;
 
-  // A store that cannot be parsed holds nothing we could keep; one that cannot
-  // be read at all is left alone.
+  // A store that cannot be read at all is left alone; one that cannot be
+  // parsed (or is over the cap) is moved aside before the new one is written.
   std::string text;
-  Store store;
   const ReadOutcome outcome = ReadStoreText(path, text);
   if (outcome == ReadOutcome::Failed) return FALSE;
-  if (outcome == ReadOutcome::Text && text.size() <= kStoreCap)
-    store = ParseStore(text).value_or(Store{});
-
-  Section* section = FindSection(store, pszApp);
-  if (pszKey == nullptr) {
-    if (section) section->entries.clear();
-  } else if (pData == nullptr) {
-    if (section) std::erase_if(section->entries, [&](const Entry& e) { return e.key == pszKey; });
-  } else {
-    if (!section) section = &store.emplace_back(Section{pszApp, {}});
-    const BYTE* bytes = static_cast<const BYTE*>(pData);
-    std::vector<BYTE> value(bytes, bytes + cchDataLen);
-    if (Entry* entry = FindEntry(*section, pszKey))
-      entry->value = std::move(value);
-    else
-      section->entries.push_back(Entry{pszKey, std::move(value)});
+  Store store;
+  bool damaged = false;
+  if (outcome == ReadOutcome::Text && !(text.size() <= kStoreCap && store.Parse(text))) {
+    store = Store{};
+    damaged = true;
   }
 
-  const std::string updated = FormatStore(store);
-  if (updated.size() > kStoreCap) return FALSE;
+  if (pszKey == nullptr) {
+    if (Store::Entries* entries = store.Find(pszApp)) entries->clear();
+  } else if (pData == nullptr) {
+    if (Store::Entries* entries = store.Find(pszApp)) entries->erase(pszKey);
+  } else {
+    const BYTE* bytes = static_cast<const BYTE*>(pData);
+    store.Set(store.SectionFor(pszApp), pszKey, std::vector<BYTE>(bytes, bytes + cchDataLen));
+  }
+
+  const std::string updated = store.Format();
+  if (updated.size() > kStoreCap || (damaged && !MoveAside(path))) return FALSE;
   return WriteStore(path, updated) ? TRUE : FALSE;
 }
