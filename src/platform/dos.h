@@ -157,9 +157,10 @@ static_assert(MakeFDate(32, 16, 128).value == 0);  // only each field's width is
 
 // The status of a file at FIL_STANDARD: the three stamps, the size and the
 // space allocated (64-bit, so files of 4 GiB and more fit) and the
-// attributes. Packed, with no padding between the fields.
-#pragma pack(push, 1)
-struct FILESTATUS {
+// attributes. Packed, with no padding between the fields; as the 64-bit
+// sizes lie off their alignment, the compiler reads them through copies
+// (the attribute, unlike #pragma pack, lets it do so for references too).
+struct __attribute__((packed)) FILESTATUS {
   FDATE fdateCreation;  // the birth time where the file system keeps one, else zero
   FTIME ftimeCreation;
   FDATE fdateLastAccess;
@@ -170,7 +171,6 @@ struct FILESTATUS {
   ULONGLONG cbFileAlloc;  // the allocated blocks, in bytes
   USHORT attrFile;
 };
-#pragma pack(pop)
 static_assert(offsetof(FILESTATUS, fdateCreation) == 0 && offsetof(FILESTATUS, ftimeCreation) == 2);
 static_assert(offsetof(FILESTATUS, fdateLastAccess) == 4 &&
               offsetof(FILESTATUS, ftimeLastAccess) == 6);

@@ -297,7 +297,8 @@ TEST_F(OpenTest, FilesOnAReadOnlyMountAreReadOnly) {
     std::vector<Found> found = Search(volume + "/*", FILE_DIRECTORY);
     std::sort(found.begin(), found.end());
     found.erase(found.begin(), found.begin() + 2);  // "." and ".."
-    return found == expected ? 0 : 3;
+    if (found != expected) return 3;
+    return Search(file, 0) == std::vector<Found>{{"writable", FILE_READONLY}} ? 0 : 4;
   });
   if (rc == kCannotSetUp) GTEST_SKIP() << "no read-only mount can be made here";
   EXPECT_EQ(rc, 0);

@@ -200,8 +200,10 @@ TEST_F(StatusTest, WritingChangesOnlyTheStampsThatDiffer) {
       {"as read", [](FILESTATUS&) {}, false, false},
       {"stamps zero",
        [](FILESTATUS& s) {
-         s.fdateLastAccess = s.fdateLastWrite = FDATE{0};
-         s.ftimeLastAccess = s.ftimeLastWrite = FTIME{0};
+         s.fdateLastAccess = FDATE{0};
+         s.ftimeLastAccess = FTIME{0};
+         s.fdateLastWrite = FDATE{0};
+         s.ftimeLastWrite = FTIME{0};
        },
        false, false},
       {"creation, sizes and attributes",
@@ -318,7 +320,7 @@ TEST_F(StatusTest, SizesAndAttributesAreTheFilesOwn) {
   EXPECT_EQ(ReadStatus(Path("thousand")).cbFile, 1000u);
 
   MakeFile("ro", 0444);
-  MakeFile("wo", 0200);
+  MakeFile("groupwrite", 0464);
   MakeFile("x", 0555);
   MakeFile(".dot");
   MakeFile(".ro", 0400);
@@ -329,8 +331,12 @@ TEST_F(StatusTest, SizesAndAttributesAreTheFilesOwn) {
     USHORT attr;
   };
   const Case cases[] = {
-      {"f", FILE_NORMAL},          {"ro", FILE_READONLY}, {"wo", FILE_NORMAL},
-      {"x", FILE_READONLY},        {".dot", FILE_HIDDEN}, {".ro", FILE_HIDDEN | FILE_READONLY},
+      {"f", FILE_NORMAL},
+      {"ro", FILE_READONLY},
+      {"groupwrite", FILE_NORMAL},  // any write bit will do
+      {"x", FILE_READONLY},
+      {".dot", FILE_HIDDEN},
+      {".ro", FILE_HIDDEN | FILE_READONLY},
       {"tolocked", FILE_READONLY},  // what the link points to
       {".toplain", FILE_HIDDEN},    // by the name it was opened by
   };
