@@ -3,6 +3,7 @@
 // follows the current drive's, so a change outlives any dialog.
 #include "platform/base/drives.h"
 
+#include <limits.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 #include "platform/base/return_codes.h"
 #include "platform/dos.h"
 #include "platform/host/host.h"
+
+static_assert(CCHMAXPATH == PATH_MAX && CCHMAXPATHCOMP == NAME_MAX + 1);
 
 namespace platform {
 namespace {

@@ -1,7 +1,7 @@
 // What the platform asks of the machine it runs on: the clock, the country
-// settings, where the profile lives, message boxes and the bell, the drives. The product
-// runs on the real host; a test installs a host of its own, so nothing in
-// the product can reach a test's answers.
+// settings, where the profile lives, message boxes and the bell, the drives.
+// The product runs on the real host; a test installs a host of its own, so
+// nothing in the product can reach a test's answers.
 #pragma once
 
 #include <cstdint>
