@@ -2,6 +2,7 @@
 // named beside it.
 #pragma once
 
+#include "platform/dos.h"
 #include "platform/os2def.h"
 #include "platform/vio.h"
 
@@ -19,6 +20,13 @@ struct ApplicationState {
   // Saving, set by the configuration dialog.
   BOOL saveToProfile = FALSE;
   BOOL savePosition = FALSE;
+
+  // Datestamp File: the file chosen, the name it was last opened by, and its
+  // status as read and as it will be written back.
+  char chosenPath[CCHMAXPATH] = {};
+  char fileName[CCHMAXPATH] = {};
+  FILESTATUS statusAsRead = {};
+  FILESTATUS workingStatus = {};
 };
 
 extern ApplicationState AppState;

@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "platform/base/drives.h"
 #include "platform/host/host.h"
 #include "platform/window/queue.h"
 #include "platform/window/resources.h"
@@ -25,6 +26,7 @@ class FakeHost final : public platform::Host {
   IdleDriver idleDriver;
   int timerLimit = 32;
   USHORT adapter = DISPLAY_8514A;
+  std::vector<std::string> driveRoots = {"/"};
   bool recording = false;
   std::vector<MessageRecord> messages;
 
@@ -46,6 +48,7 @@ class FakeHost final : public platform::Host {
   }
 
   void Alarm(USHORT kind) override { alarms.push_back(kind); }
+  std::vector<std::string> DriveRoots() override { return driveRoots; }
   USHORT AdapterKind() override { return adapter; }
   int TimerLimit() override { return timerLimit; }
 
@@ -76,6 +79,7 @@ FakeHost& fake() {
 void Reset() {
   fake() = FakeHost{};
   platform::SetHost(&fake());
+  platform::ForgetDrives();
 }
 
 void SetClock(const DATETIME& now) {
@@ -129,6 +133,14 @@ int ActiveTimerCount() {
 }
 void SetAdapterKind(USHORT adapter) {
   fake().adapter = adapter;
+}
+
+void SetDriveRoots(std::vector<std::string> roots) {
+  MountDrives(std::move(roots));
+  platform::ForgetDrives();
+}
+void MountDrives(std::vector<std::string> roots) {
+  fake().driveRoots = std::move(roots);
 }
 
 void RecordMessages(bool on) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
@@ -43,4 +44,23 @@ class TimeZoneGuard {
     ~Reread() { tzset(); }
   } reread_;  // declared first, so it runs once TZ is back
   EnvGuard tz_;
+};
+
+// The process's working directory, put back when the guard goes.
+class WorkingDirectoryGuard {
+ public:
+  WorkingDirectoryGuard() {
+    if (char* cwd = getcwd(nullptr, 0)) {
+      saved_ = cwd;
+      std::free(cwd);
+    }
+  }
+  ~WorkingDirectoryGuard() {
+    if (saved_ && chdir(saved_->c_str()) != 0) std::abort();
+  }
+  WorkingDirectoryGuard(const WorkingDirectoryGuard&) = delete;
+  WorkingDirectoryGuard& operator=(const WorkingDirectoryGuard&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
 };

@@ -18,7 +18,7 @@ namespace platform_testing {
 // Installs the test host with its defaults: the clock at 15 January 2025
 // 10:00:00, the country of en_US, the profile where the environment puts it,
 // message boxes answered with OK and recorded, alarms recorded, nothing
-// watched.
+// watched, "/" the one drive.
 void Reset();
 
 // DosGetDateTime returns this moment until the clock is set again.
@@ -63,6 +63,15 @@ int ActiveTimerCount();
 
 // The adapter kind that VioGetConfig reports.
 void SetAdapterKind(USHORT adapter);
+
+// The drives' mount paths, drive 1 first ("/" alone until set). The file
+// services then start afresh: the current drive is the one that holds the
+// process's working directory, each other drive at its root.
+void SetDriveRoots(std::vector<std::string> roots);
+// The same paths changed as when volumes are mounted or unmounted while the
+// program runs: DosQCurDisk finds them, and the drives that stay keep their
+// directories.
+void MountDrives(std::vector<std::string> roots);
 
 // Every message that reaches a window procedure, in order.
 struct MessageRecord {

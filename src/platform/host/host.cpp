@@ -10,6 +10,7 @@ class RealHost final : public Host {
   std::string ProfilePath() override { return DefaultProfilePath(); }
   USHORT MessageBox(const MessageBoxRequest& request) override { return ShowMessageBox(request); }
   void Alarm(USHORT) override { Beep(); }
+  std::vector<std::string> DriveRoots() override { return SystemDriveRoots(); }
 };
 
 RealHost realHost;

@@ -1,11 +1,13 @@
 // What the platform asks of the machine it runs on: the clock, the country
-// settings, where the profile lives, message boxes and the bell. The product
-// runs on the real host; a test installs a host of its own, so nothing in
-// the product can reach a test's answers.
+// settings, where the profile lives, message boxes and the bell, the drives.
+// The product runs on the real host; a test installs a host of its own, so
+// nothing in the product can reach a test's answers.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/dos.h"
 #include "platform/vio.h"
@@ -31,6 +33,8 @@ class Host {
   virtual std::string ProfilePath() = 0;
   virtual USHORT MessageBox(const MessageBoxRequest& request) = 0;
   virtual void Alarm(USHORT kind) = 0;
+  // The mount paths of the drives, drive 1 first.
+  virtual std::vector<std::string> DriveRoots() = 0;
 
   // The display kind VioGetConfig reports, and how many timers may run.
   virtual USHORT AdapterKind() { return DISPLAY_8514A; }
@@ -61,5 +65,9 @@ COUNTRYINFO CountryOfLocale(const std::string& name);
 std::string DefaultProfilePath();
 USHORT ShowMessageBox(const MessageBoxRequest& request);
 void Beep();
+// The root file system, then the mounts under /media, /run/media and /mnt
+// that are no pseudo file systems, from the text of /proc/self/mountinfo.
+std::vector<std::string> DriveRootsOfMountInfo(std::string_view text);
+std::vector<std::string> SystemDriveRoots();
 
 }  // namespace platform

@@ -1,0 +1,23 @@
+// The drives and their current directories, as the other file services see
+// them.
+#pragma once
+
+#include <string>
+
+#include "platform/os2def.h"
+
+namespace platform {
+
+// The absolute current directory of the current drive.
+std::string CurrentDirectory();
+
+// A name qualified against the current directory: ERROR_INVALID_NAME for an
+// empty name, ERROR_FILENAME_EXCED_RANGE when the result is too long to be a
+// path.
+USHORT QualifyName(PCSZ name, std::string& qualified);
+
+// The drives are read afresh at the next file service, the current one
+// found from the process's working directory.
+void ForgetDrives();
+
+}  // namespace platform

@@ -1,0 +1,80 @@
+#include "platform/base/stamps.h"
+
+#include <time.h>
+
+#include <initializer_list>
+
+namespace platform {
+namespace {
+
+constexpr int kFirstYear = 1980;
+constexpr int kLastYear = 2107;
+// Further than any zone's offset from UTC: the offsets in effect this far
+// either side of a local time are the ones it can have.
+constexpr std::int64_t kOffsetSpan = 30 * 3600;
+
+constexpr bool IsLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+constexpr int DaysInMonth(int year, int month) {
+  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+bool Local(std::int64_t seconds, tm& local) {
+  const time_t t = static_cast<time_t>(seconds);
+  return localtime_r(&t, &local) != nullptr;
+}
+
+}  // namespace
+
+Stamp StampOfTime(std::int64_t seconds) {
+  tm local{};
+  if (!Local(seconds, local)) return {};
+  const int year = local.tm_year + 1900;
+  if (year < kFirstYear || year > kLastYear) return {};
+  const int second = local.tm_sec > 59 ? 59 : local.tm_sec;  // a leap second
+  return {MakeFDate(static_cast<unsigned>(local.tm_mday), static_cast<unsigned>(local.tm_mon + 1),
+                    static_cast<unsigned>(year - kFirstYear)),
+          MakeFTime(static_cast<unsigned>(second / 2), static_cast<unsigned>(local.tm_min),
+                    static_cast<unsigned>(local.tm_hour))};
+}
+
+std::optional<std::int64_t> TimeOfStamp(Stamp stamp) {
+  const int year = kFirstYear + FDateYear(stamp.date);
+  const int month = FDateMonth(stamp.date);
+  const int day = FDateDay(stamp.date);
+  const int hours = FTimeHours(stamp.time);
+  const int minutes = FTimeMinutes(stamp.time);
+  const int twosecs = FTimeTwoSecs(stamp.time);
+  if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hours > 23 ||
+      minutes > 59 || twosecs > 29)
+    return std::nullopt;
+  tm wanted{};
+  wanted.tm_year = year - 1900;
+  wanted.tm_mon = month - 1;
+  wanted.tm_mday = day;
+  wanted.tm_hour = hours;
+  wanted.tm_min = minutes;
+  wanted.tm_sec = twosecs * 2;
+  const std::int64_t asUtc = timegm(&wanted);
+  // The local time minus each offset in effect around it; those that read
+  // back as the same local time are its instants.
+  std::optional<std::int64_t> first;
+  for (std::int64_t probe : {asUtc - kOffsetSpan, asUtc, asUtc + kOffsetSpan}) {
+    tm around{};
+    if (!Local(probe, around)) continue;
+    const std::int64_t candidate = asUtc - around.tm_gmtoff;
+    tm back{};
+    if (!Local(candidate, back)) continue;
+    if (back.tm_year == wanted.tm_year && back.tm_mon == wanted.tm_mon &&
+        back.tm_mday == wanted.tm_mday && back.tm_hour == wanted.tm_hour &&
+        back.tm_min == wanted.tm_min && back.tm_sec == wanted.tm_sec &&
+        (!first || candidate < *first))
+      first = candidate;
+  }
+  return first;
+}
+
+}  // namespace platform
