@@ -35,7 +35,13 @@ start_xvfb || fail "no X display"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=C.UTF-8 TZ=UTC
 # Start the accessibility bus before any program looks for it.
-/usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0)' >/dev/null 2>&1 || true
+# Start the accessibility bus before any program looks for it, and wait
+# until it answers: a reader that finds no bus yet aborts.
+for _ in $(seq 100); do
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+    >/dev/null 2>&1 && break
+  sleep 0.1
+done
 mkdir -p "$HOME" "$XDG_CONFIG_HOME"
 
 # Starts dayloom (with any prefix command, e.g. faketime), waits for its
@@ -69,7 +75,16 @@ key() {
 }
 
 # The screen as a screen reader reads it, once it holds the wanted line.
-screen_shows() { /usr/bin/python3 "$here/screen_text.py" "$1" >"$work/screen.txt" || { cat "$work/screen.txt" >&2; fail "screen lacks: $1"; }; }
+# A reader killed by a signal (the bus went away under it) is asked again.
+screen_shows() {
+  local code
+  for _ in 1 2 3; do
+    code=0
+    /usr/bin/python3 "$here/screen_text.py" "$1" >"$work/screen.txt" 2>&1 || code=$?
+    [ "$code" -lt 128 ] && break
+  done
+  [ "$code" -eq 0 ] || { cat "$work/screen.txt" >&2; fail "screen lacks: $1"; }
+}
 
 # Waits for a window of ours with that title and sets $dlg.
 find_window() {
