@@ -11,8 +11,7 @@ app_id=${DAYLOOM_APP_ID:?the application id of the desktop entry}
 # program shows is read off the compositor's output, not through the
 # accessibility bus.
 unset QT_QPA_PLATFORM QT_LINUX_ACCESSIBILITY_ALWAYS_ON
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The compositor's socket goes in the run's own runtime directory.
 socket=dayloom-e2e
 weston --backend=x11-backend.so --use-pixman --width=1024 --height=768 --socket="$socket" \
   --xwayland --idle-time=0 --log="$work/weston.log" >/dev/null 2>&1 &
