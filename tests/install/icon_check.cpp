@@ -17,11 +17,14 @@ namespace {
 
 constexpr std::array kSizes = {16, 22, 24, 32, 48, 64, 128, 256};
 constexpr int kIconSize = 64;
-constexpr int kRounding = 1;      // a channel of an averaged pel
-constexpr double kMeanDrift = 2;  // a channel of a picture's mean colour
+// How far a channel may stray: of an averaged pel, by rounding; of a
+// picture's mean colour, when scaling by a fraction.
+constexpr int kRounding = 1;
+constexpr double kMeanDrift = 2;
 
-// The pel as the icon resource defines it, premultiplied: transparent where
-// the AND mask has a 1, else the palette colour of its 4-bit index.
+// The pel as the icon resource defines it: transparent (0, as premultiplied
+// pels are) where the AND mask has a 1, else the opaque palette colour of
+// its 4-bit index.
 QRgb IconPel(int x, int y) {
   const IconResource& icon = MainIcon;
   const int maskRow = (icon.cx + 7) / 8;

@@ -8,9 +8,9 @@ namespace platform {
 QtCommandLine& SessionCommandLine() {
   static char name[] = "dayloom";
   static char platformOption[] = "-platform";
-  // On Wayland with X beside it (XWayland) the program's windows go where it
-  // puts them, so a saved position holds; when that X server cannot be
-  // reached, Qt falls back to native Wayland.
+  // On Wayland with X beside it (XWayland) the program's windows can go where
+  // it puts them, as X window managers let them, so a saved position holds;
+  // when that X server cannot be reached, Qt falls back to native Wayland.
   static char xFirst[] = "xcb;wayland";
   static char* argv[4];
   static QtCommandLine line;
