@@ -6,6 +6,8 @@ dayloom_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils faketime imagemagick
   dbus at-spi2-core python3-pyatspi
+  desktop-file-utils appstream dpkg-dev file
+  weston xwayland qt6-wayland
 )
 
 dayloom_install_deps() {

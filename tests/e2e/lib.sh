@@ -6,13 +6,17 @@
 set -euo pipefail
 # A session bus of our own carries the accessibility bus.
 # It runs once, inside that bus, and its status is the test's.
+# The accessibility bus keeps its socket in the runtime directory, which is
+# otherwise one per user and shared with every other run: the run has its own.
 if [ -z "${DAYLOOM_E2E_BUS:-}" ]; then
   export DAYLOOM_E2E_BUS=1
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  export XDG_RUNTIME_DIR
   log=$(mktemp)
   status=0
   dbus-run-session -- bash "$0" "$@" >"$log" 2>&1 || status=$?
   grep -v -e '^dbus-daemon' -e 'SpiRegistry daemon' "$log" || true
-  rm -f "$log"
+  rm -rf "$log" "$XDG_RUNTIME_DIR"
   exit "$status"
 fi
 bin=${DAYLOOM_BIN:?path of the dayloom binary}

@@ -6,11 +6,17 @@
 #include <algorithm>
 
 #include "platform/window/records.h"
+#include "platform/window/session.h"
 
 namespace {
 
 // Enough of a window stays on the screen to grab it by its title bar.
 constexpr int kKeepVisible = 48;
+
+// Where the compositor alone places windows, the position last asked for
+// stands in for the one it never tells; before any, there is none.
+constexpr char kAskedPosition[] = "dayloomAskedPosition";
+constexpr SHORT kNoPosition = -1;
 
 QRect DesktopOf(const QWidget* widget) {
   const QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
@@ -36,7 +42,9 @@ void PlaceTopLevel(QWidget* widget, SHORT x, SHORT y, SHORT cx, SHORT cy, USHORT
     widget->resize(inner);
     outer = inner.grownBy(margins);
   }
-  if (fs & SWP_MOVE) {
+  if ((fs & SWP_MOVE) && platform::CompositorPlacesWindows()) {
+    widget->setProperty(kAskedPosition, QPoint(x, y));
+  } else if (fs & SWP_MOVE) {
     int left = desktop.left() + x;
     int top = desktop.top() + desktop.height() - (y + outer.height());
     left = std::clamp(left, desktop.left() - outer.width() + kKeepVisible,
@@ -91,6 +99,11 @@ BOOL WinQueryWindowPos(HWND hwnd, SWP* pswp) {
   pswp->y = static_cast<SHORT>(height - (g.y() + g.height()));
   pswp->cx = static_cast<SHORT>(g.width());
   pswp->cy = static_cast<SHORT>(g.height());
+  if (widget->isWindow() && platform::CompositorPlacesWindows()) {
+    const QVariant asked = widget->property(kAskedPosition);
+    pswp->x = asked.isValid() ? static_cast<SHORT>(asked.toPoint().x()) : kNoPosition;
+    pswp->y = asked.isValid() ? static_cast<SHORT>(asked.toPoint().y()) : 0;
+  }
   pswp->hwnd = hwnd;
   if (widget->isMinimized()) pswp->fs |= SWP_MINIMIZE;
   if (widget->isMaximized()) pswp->fs |= SWP_MAXIMIZE;

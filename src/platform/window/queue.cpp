@@ -11,6 +11,7 @@
 #include "platform/host/host.h"
 #include "platform/surface/surface.h"
 #include "platform/window/records.h"
+#include "platform/window/session.h"
 
 namespace platform {
 
@@ -124,13 +125,12 @@ BOOL WinTerminate(HAB) {
 }
 
 HMQ WinCreateMsgQueue(HAB, SHORT) {
-  // The program reads no command line: Qt gets a fixed one.
-  static int argc = 1;
-  static char name[] = "dayloom";
-  static char* argv[] = {name, nullptr};
+  // The program reads no command line: Qt gets one made for the session.
   if (!QCoreApplication::instance()) {
-    queue().ownApp = new QApplication(argc, argv);
+    platform::QtCommandLine& line = platform::SessionCommandLine();
+    queue().ownApp = new QApplication(line.argc, line.argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    platform::NameApplication();
   }
   queue().clock.start();
   ++queue().depth;
