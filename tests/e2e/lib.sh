@@ -38,7 +38,6 @@ start_xvfb || fail "no X display"
 
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=C.UTF-8 TZ=UTC
-# Start the accessibility bus before any program looks for it.
 # Start the accessibility bus before any program looks for it, and wait
 # until it answers: a reader that finds no bus yet aborts.
 for _ in $(seq 100); do
