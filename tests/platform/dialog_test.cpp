@@ -3,23 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QWindow>
 #include <cmath>
-#include <sstream>
 #include <vector>
 
 #include "platform/dlg.h"
 #include "resources/ids.h"
 #include "resources/templates.h"
+#include "support/dialog_items.h"
+#include "support/message_sequence.h"
 #include "support/platform_testing.h"
 
 namespace {
 
+using dialog_items::ControlWidget;
+using dialog_items::DialogWidget;
+using message_sequence::MessagesTo;
+using message_sequence::Notification;
+using message_sequence::SameMessages;
 using platform_testing::MessageRecord;
 
 constexpr USHORT kDialog = 800;
@@ -82,27 +87,6 @@ MRESULT TestDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
 
-std::string Describe(const std::vector<MessageRecord>& messages) {
-  if (messages.empty()) return "  (none)\n";
-  std::ostringstream out;
-  for (const MessageRecord& m : messages) {
-    out << "  hwnd " << m.hwnd << " msg 0x" << std::hex << m.msg << " mp1 0x" << m.mp1 << " mp2 0x"
-        << m.mp2 << std::dec << (m.posted ? " posted" : " sent") << "\n";
-  }
-  return out.str();
-}
-
-bool Same(const MessageRecord& a, const MessageRecord& b) {
-  return a.hwnd == b.hwnd && a.msg == b.msg && a.mp1 == b.mp1 && a.mp2 == b.mp2 &&
-         a.posted == b.posted;
-}
-
-QWidget* WidgetNamed(const QString& name) {
-  for (QWidget* w : QApplication::allWidgets())
-    if (w->objectName() == name) return w;
-  return nullptr;
-}
-
 class DialogTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -126,7 +110,7 @@ class DialogTest : public ::testing::Test {
     platform_testing::RecordMessages(true);
     dialog_ = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, TestDlgProc, module_, id, createParams);
     ASSERT_NE(dialog_, NULLHANDLE);
-    widget_ = WidgetNamed(QStringLiteral("dialog-%1").arg(id));
+    widget_ = DialogWidget(id);
     ASSERT_NE(widget_, nullptr);
   }
   // Shows the loaded dialog as a running one would be, and forgets what the
@@ -138,30 +122,16 @@ class DialogTest : public ::testing::Test {
   }
 
   HWND Item(USHORT id) const { return WinWindowFromID(dialog_, id); }
-  QWidget* ItemWidget(USHORT id) const {
-    return widget_->findChild<QWidget*>(QStringLiteral("control-%1").arg(id));
-  }
+  QWidget* ItemWidget(USHORT id) const { return ControlWidget(dialog_, id); }
 
-  std::vector<MessageRecord> DialogMessages() const {
-    std::vector<MessageRecord> out;
-    for (const MessageRecord& m : platform_testing::RecordedMessages())
-      if (m.hwnd == dialog_ && m.msg != WM_CREATE) out.push_back(m);
-    return out;
-  }
   void ExpectDialogMessages(const std::vector<MessageRecord>& expected) const {
-    const auto actual = DialogMessages();
-    const bool same = actual.size() == expected.size() &&
-                      std::equal(actual.begin(), actual.end(), expected.begin(), Same);
-    EXPECT_TRUE(same) << "expected:\n" << Describe(expected) << "actual:\n" << Describe(actual);
+    EXPECT_TRUE(SameMessages(expected, MessagesTo(dialog_)));
   }
 
   MessageRecord Command(USHORT id, USHORT source) const {
-    return {dialog_, WM_COMMAND, MPFROMUSHORT(id), MPFROM2SHORT(source, FALSE), true};
+    return message_sequence::Command(dialog_, id, source);
   }
-  MessageRecord Control(USHORT id, USHORT code) const {
-    return {dialog_, WM_CONTROL, MPFROM2SHORT(static_cast<SHORT>(id), code), MPFROMHWND(Item(id)),
-            false};
-  }
+  MessageRecord Control(USHORT id, USHORT code) const { return Notification(dialog_, id, code); }
 
   static inline HMODULE module_ = NULLHANDLE;
   HWND dialog_ = NULLHANDLE;
@@ -202,7 +172,7 @@ TEST_F(DialogTest, TheAboutBoxHasNoTitleBarAndItsIconStandsAtItsOwnSize) {
   platform_testing::RecordMessages(true);
   dialog_ = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, TestDlgProc, NULLHANDLE, DLG_ABOUT, nullptr);
   ASSERT_NE(dialog_, NULLHANDLE);
-  widget_ = WidgetNamed(QStringLiteral("dialog-%1").arg(DLG_ABOUT));
+  widget_ = DialogWidget(DLG_ABOUT);
   ASSERT_NE(widget_, nullptr);
   EXPECT_TRUE(widget_->windowFlags() & Qt::FramelessWindowHint);
   const QLabel* icon = nullptr;
@@ -353,7 +323,7 @@ TEST_F(DialogTest, WinDlgBoxReturnsTheDismissValueWithTheDriverAtTheKeys) {
   bool shownModal = false;
   platform_testing::SetDialogDriver([&](HWND hwnd) {
     running = hwnd;
-    QWidget* widget = WidgetNamed(QStringLiteral("dialog-%1").arg(kDialog));
+    QWidget* widget = DialogWidget(kDialog);
     shownModal = widget && widget->isVisible() && widget->isModal();
     // Escape is only a command: the procedure keeps the dialog open.
     QTest::keyClick(widget, Qt::Key_Escape);
@@ -366,7 +336,7 @@ TEST_F(DialogTest, WinDlgBoxReturnsTheDismissValueWithTheDriverAtTheKeys) {
   ASSERT_NE(running, NULLHANDLE);
   dialog_ = running;
   std::vector<MessageRecord> ran;
-  for (const MessageRecord& m : DialogMessages())
+  for (const MessageRecord& m : MessagesTo(running))
     if (m.msg != WM_DESTROY) ran.push_back(m);
   const std::vector<MessageRecord> expected = {
       {running, WM_INITDLG, MPFROMHWND(ran.empty() ? 0 : ran.front().mp1), 0, false},
@@ -374,9 +344,7 @@ TEST_F(DialogTest, WinDlgBoxReturnsTheDismissValueWithTheDriverAtTheKeys) {
       {running, WM_USER, 1, 2, true},
       Command(DID_OK, CMDSRC_PUSHBUTTON),
   };
-  const bool same =
-      ran.size() == expected.size() && std::equal(ran.begin(), ran.end(), expected.begin(), Same);
-  EXPECT_TRUE(same) << "expected:\n" << Describe(expected) << "actual:\n" << Describe(ran);
+  EXPECT_TRUE(SameMessages(expected, ran));
   EXPECT_EQ(WinWindowFromID(running, kField), NULLHANDLE);  // destroyed with the dialog
   dialog_ = NULLHANDLE;
 }
@@ -403,16 +371,14 @@ TEST_F(DialogTest, ADialogOverADialogRunsAndReturnsToIt) {
   bool stackedOverOuter = false;
   bool outerStillShown = false;
   platform_testing::SetDialogDriver([&](HWND hwnd) {
-    QWidget* inner = WidgetNamed(QStringLiteral("dialog-%1").arg(kNoDefaultDialog));
+    QWidget* inner = DialogWidget(kNoDefaultDialog);
     if (!outer) {
       outer = hwnd;
-      QWidget* widget = WidgetNamed(QStringLiteral("dialog-%1").arg(kDialog));
-      QTest::mouseClick(widget->findChild<QWidget*>(QStringLiteral("control-%1").arg(kApply)),
-                        Qt::LeftButton);
+      QTest::mouseClick(ControlWidget(hwnd, kApply), Qt::LeftButton);
       WinPostMsg(hwnd, WM_USER, 0, 0);  // handled once the inner dialog is gone
       return;
     }
-    QWidget* widget = WidgetNamed(QStringLiteral("dialog-%1").arg(kDialog));
+    QWidget* widget = DialogWidget(kDialog);
     stackedOverOuter = inner && inner->windowHandle() &&
                        inner->windowHandle()->transientParent() == widget->windowHandle();
     QTest::keyClick(inner, Qt::Key_Escape);

@@ -3,20 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QScrollBar>
 #include <QTest>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/dialog/listbox_items.h"
 #include "platform/dlg.h"
+#include "support/dialog_items.h"
+#include "support/message_sequence.h"
 #include "support/platform_testing.h"
 
 namespace {
 
+using message_sequence::MessagesTo;
+using message_sequence::Notification;
+using message_sequence::SameMessages;
 using platform::CompareListText;
 using platform::ListItems;
 using platform_testing::MessageRecord;
@@ -114,20 +117,6 @@ MRESULT ListDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
 
-std::string Describe(const std::vector<MessageRecord>& messages) {
-  std::ostringstream out;
-  for (const MessageRecord& m : messages) {
-    out << "  hwnd " << m.hwnd << " msg 0x" << std::hex << m.msg << " mp1 0x" << m.mp1 << " mp2 0x"
-        << m.mp2 << std::dec << (m.posted ? " posted" : " sent") << "\n";
-  }
-  return messages.empty() ? "  (none)\n" : out.str();
-}
-
-bool Same(const MessageRecord& a, const MessageRecord& b) {
-  return a.hwnd == b.hwnd && a.msg == b.msg && a.mp1 == b.mp1 && a.mp2 == b.mp2 &&
-         a.posted == b.posted;
-}
-
 class ListBoxTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -169,28 +158,15 @@ class ListBoxTest : public ::testing::Test {
   }
 
   // What reached the dialog procedure since recording started.
-  std::vector<MessageRecord> DialogMessages() {
-    std::vector<MessageRecord> out;
-    for (const MessageRecord& m : platform_testing::RecordedMessages())
-      if (m.hwnd == dialog_) out.push_back(m);
-    return out;
-  }
   void ExpectDialogMessages(const std::vector<MessageRecord>& expected) {
-    const auto actual = DialogMessages();
-    const bool same = actual.size() == expected.size() &&
-                      std::equal(actual.begin(), actual.end(), expected.begin(), Same);
-    EXPECT_TRUE(same) << "expected:\n" << Describe(expected) << "actual:\n" << Describe(actual);
+    EXPECT_TRUE(SameMessages(expected, MessagesTo(dialog_)));
   }
   MessageRecord Control(USHORT code, USHORT id = kList) const {
-    return {dialog_, WM_CONTROL, MPFROM2SHORT(static_cast<SHORT>(id), code),
-            MPFROMHWND(WinWindowFromID(dialog_, id)), false};
+    return Notification(dialog_, id, code);
   }
 
   QAbstractItemView* View(USHORT id = kList) {
-    for (QWidget* w : QApplication::allWidgets())
-      if (w->objectName() == QStringLiteral("control-%1").arg(id))
-        if (auto* view = qobject_cast<QAbstractItemView*>(w)) return view;
-    return nullptr;
+    return qobject_cast<QAbstractItemView*>(dialog_items::ControlWidget(dialog_, id));
   }
 
   static inline HMODULE module_ = NULLHANDLE;
