@@ -160,14 +160,16 @@ BOOL WinGetMsg(HAB, QMSG* pqmsg, HWND, USHORT, USHORT) {
 }
 
 MRESULT WinDispatchMsg(HAB, const QMSG* pqmsg) {
+  if (pqmsg->msg != WM_PAINT) return platform::DeliverPosted(*pqmsg);
+  if (platform::Window* w = platform::Find(pqmsg->hwnd)) w->paintBegun = false;
   const MRESULT result = platform::DeliverPosted(*pqmsg);
-  if (pqmsg->msg == WM_PAINT) {
-    // A procedure that did not validate, or did not end its paint, must
-    // neither be painted again and again nor hold its surface's changes back.
-    if (platform::Window* w = platform::Find(pqmsg->hwnd)) {
-      w->invalid = false;
-      platform::SurfacePaintEnds(w->surface);
-    }
+  // A procedure that did not validate, or did not end its paint, must
+  // neither be painted again and again nor hold its surface's changes back.
+  // One that began a paint was validated then: what it invalidated since
+  // is due again.
+  if (platform::Window* w = platform::Find(pqmsg->hwnd)) {
+    if (!w->paintBegun) w->invalid = false;
+    platform::SurfacePaintEnds(w->surface);
   }
   return result;
 }
