@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWindow>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "platform/dlg.h"
@@ -398,6 +399,32 @@ TEST_F(DialogTest, DismissingDuringInitEndsTheDialogAtOnce) {
   WinDismissDlg(dialog_, 9);
   EXPECT_EQ(WinProcessDlg(dialog_), 9);
   EXPECT_FALSE(widget_->isVisible());
+}
+
+MRESULT DefaultDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
+  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(DialogTest, ByDefaultACommandDismissesTheDialogWithItsId) {
+  struct Case {
+    const char* name;
+    std::function<void(HWND)> act;
+    USHORT result;
+  };
+  const Case cases[] = {
+      {"a push button's click",
+       [](HWND dlg) { QTest::mouseClick(ControlWidget(dlg, kApply), Qt::LeftButton); }, kApply},
+      {"Enter: the default button",
+       [](HWND) { QTest::keyClick(DialogWidget(kDialog), Qt::Key_Return); }, DID_OK},
+      {"Escape", [](HWND) { QTest::keyClick(DialogWidget(kDialog), Qt::Key_Escape); }, DID_CANCEL},
+      {"closing the window", [](HWND) { DialogWidget(kDialog)->close(); }, DID_CANCEL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform_testing::SetDialogDriver(c.act);
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, NULLHANDLE, DefaultDlgProc, module_, kDialog, nullptr),
+              c.result);
+  }
 }
 
 }  // namespace

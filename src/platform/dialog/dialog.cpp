@@ -384,6 +384,9 @@ MRESULT WinDefDlgProc(HWND hwndDlg, USHORT msg, MPARAM mp1, MPARAM mp2) {
     case WM_CLOSE:  // closing the window is a cancel the procedure decides on
       PostCommand(hwndDlg, DID_CANCEL, CMDSRC_OTHER);
       return 0;
+    case WM_COMMAND:  // a command the procedure left alone ends the dialog with its id
+      WinDismissDlg(hwndDlg, USHORT1FROMMP(mp1));
+      return 0;
     case WM_INITDLG:  // FALSE: the dialog manager places the focus
       return FALSE;
     default:
