@@ -427,4 +427,41 @@ TEST_F(DialogTest, ByDefaultACommandDismissesTheDialogWithItsId) {
   }
 }
 
+TEST_F(DialogTest, ADismissedDialogRunsAgain) {
+  dismissOn = DID_OK;
+  std::vector<bool> shownWhenStarted;
+  platform_testing::SetDialogDriver([&](HWND) {
+    shownWhenStarted.push_back(widget_->isVisible());
+    QTest::keyClick(widget_, Qt::Key_Return);
+  });
+  Load();
+  dismissWith = 1;
+  EXPECT_EQ(WinProcessDlg(dialog_), 1);
+  EXPECT_FALSE(widget_->isVisible());
+  dismissWith = 2;
+  EXPECT_EQ(WinProcessDlg(dialog_), 2);
+  EXPECT_FALSE(widget_->isVisible());
+  EXPECT_EQ(shownWhenStarted, (std::vector<bool>{true, true}));
+}
+
+MRESULT SelfDestroyingDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_COMMAND && USHORT1FROMMP(mp1) == kApply) {
+    WinDestroyWindow(hwnd);
+    return 0;
+  }
+  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(DialogTest, ADialogThatDestroysItselfWhileRunningEndsItsRun) {
+  HWND running = NULLHANDLE;
+  platform_testing::SetDialogDriver([&](HWND hwnd) {
+    running = hwnd;
+    QTest::mouseClick(ControlWidget(hwnd, kApply), Qt::LeftButton);
+  });
+  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, NULLHANDLE, SelfDestroyingDlgProc, module_, kDialog, nullptr),
+            DID_ERROR);
+  EXPECT_FALSE(WinIsWindow(NULLHANDLE, running));
+  EXPECT_EQ(DialogWidget(kDialog), nullptr);
+}
+
 }  // namespace
