@@ -274,6 +274,7 @@ TEST_F(DialogTest, SetCheckReportsNothingAndAClickTogglesAndReports) {
   QTest::keyClick(check, Qt::Key_Space);
   EXPECT_EQ(WinSendDlgItemMsg(dialog_, kAutoCheck, BM_QUERYCHECK, 0, 0), 1u);
   EXPECT_TRUE(check->isChecked());
+  platform_testing::Pump();  // the loop reports what the user did
   ExpectDialogMessages({Control(kAutoCheck, BN_CLICKED), Control(kAutoCheck, BN_CLICKED)});
 }
 
@@ -285,6 +286,7 @@ TEST_F(DialogTest, APlainCheckBoxReportsAClickButKeepsItsState) {
   QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(4, check->height() / 2));
   EXPECT_EQ(WinSendDlgItemMsg(dialog_, kPlainCheck, BM_QUERYCHECK, 0, 0), 0u);
   EXPECT_FALSE(check->isChecked());
+  platform_testing::Pump();  // the loop reports what the user did
   ExpectDialogMessages({Control(kPlainCheck, BN_CLICKED)});
 }
 
@@ -313,6 +315,7 @@ TEST_F(DialogTest, TypingIntoAFieldReportsEnChangeWithinItsLimit) {
   char buffer[16];
   WinQueryDlgItemText(dialog_, kField, sizeof buffer, buffer);
   EXPECT_STREQ(buffer, "abc");
+  platform_testing::Pump();  // the loop reports what the user did
   ExpectDialogMessages(
       {Control(kField, EN_CHANGE), Control(kField, EN_CHANGE), Control(kField, EN_CHANGE)});
 }

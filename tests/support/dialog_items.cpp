@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QTest>
 
@@ -59,6 +60,22 @@ QWidget* ControlWidget(HWND hwndDlg, USHORT idControl) {
   return nullptr;
 }
 
+QRect ItemRect(HWND hwndDlg, USHORT idList, SHORT position) {
+  auto* view = qobject_cast<QAbstractItemView*>(ControlWidget(hwndDlg, idList));
+  if (!view) {
+    ADD_FAILURE() << "no list view for control " << idList;
+    return {};
+  }
+  QCoreApplication::sendPostedEvents(view, QEvent::MetaCall);  // the view catches up
+  return view->visualRect(view->model()->index(position, 0));
+}
+
+QMessageBox* ShownMessageBox() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
+  return nullptr;
+}
+
 void Click(HWND hwndDlg, USHORT idControl) {
   QWidget* widget = ControlWidget(hwndDlg, idControl);
   if (!widget) {
@@ -66,6 +83,7 @@ void Click(HWND hwndDlg, USHORT idControl) {
     return;
   }
   QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(4, widget->height() / 2));
+  platform_testing::Pump();
 }
 
 void Press(HWND hwndDlg, USHORT idButton) {

@@ -2,6 +2,8 @@
 // widgets as a user's mouse and keys do.
 #pragma once
 
+#include <QMessageBox>
+#include <QRect>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -21,6 +23,12 @@ bool Checked(HWND hwndDlg, USHORT idButton);
 // control `idControl` of a dialog ("control-<id>"); nullptr when there is none.
 QWidget* DialogWidget(USHORT id);
 QWidget* ControlWidget(HWND hwndDlg, USHORT idControl);
+
+// Where a list's item shows in its view's viewport, once the view has
+// caught up with the list.
+QRect ItemRect(HWND hwndDlg, USHORT idList, SHORT position);
+// The message box on the screen, or nullptr.
+QMessageBox* ShownMessageBox();
 
 // A click on the control's widget, as the user's mouse does it, and the
 // turn of the loop that follows it.

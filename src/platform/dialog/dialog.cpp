@@ -123,7 +123,7 @@ class DialogWidget : public QDialog {
         return;
       }
       if (w->proc == ListBoxWindowProc) {
-        NotifyOwner(focus, LN_ENTER);
+        NotifyOwnerFromLoop(focus, LN_ENTER);
         return;
       }
     }
@@ -271,9 +271,15 @@ PFNWP ControlClassProc(ULONG windowClass) {
 MRESULT NotifyOwner(HWND control, USHORT code) {
   const Window* w = Find(control);
   if (!w) return 0;
-  const HWND owner = w->owner;
-  return WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(static_cast<SHORT>(w->id), code),
+  return WinSendMsg(w->owner, WM_CONTROL, MPFROM2SHORT(static_cast<SHORT>(w->id), code),
                     MPFROMHWND(control));
+}
+
+void NotifyOwnerFromLoop(HWND control, USHORT code) {
+  const Window* w = Find(control);
+  if (!w) return;
+  SendFromLoop(w->owner, WM_CONTROL, MPFROM2SHORT(static_cast<SHORT>(w->id), code),
+               MPFROMHWND(control));
 }
 
 void TagControlWidget(QWidget* widget, const Window& control) {

@@ -95,10 +95,6 @@ ListBoxState* StateOf(HWND hwnd) {
   return w ? dynamic_cast<ListBoxState*>(w->state.get()) : nullptr;
 }
 
-void RaiseSelect(HWND hwnd) {
-  NotifyOwner(hwnd, LN_SELECT);
-}
-
 class ListBoxView : public QListView {
  public:
   ListBoxView(HWND hwnd, QWidget* parent) : QListView(parent), hwnd_(hwnd) {}
@@ -129,7 +125,7 @@ class ListBoxView : public QListView {
     const bool again =
         state && hit.isValid() && hit.row() == state->selection && e->button() == Qt::LeftButton;
     QListView::mousePressEvent(e);
-    if (again) RaiseSelect(hwnd_);
+    if (again) NotifyOwnerFromLoop(hwnd_, LN_SELECT);
   }
 
  private:
@@ -183,7 +179,7 @@ void ViewSelectionChanged(HWND hwnd) {
   const LONG picked = rows.isEmpty() ? kNone : rows.front().row();
   if (picked == state->selection) return;
   state->selection = picked;
-  if (picked != kNone) RaiseSelect(hwnd);
+  if (picked != kNone) NotifyOwnerFromLoop(hwnd, LN_SELECT);
 }
 
 // LM_INSERTITEM: mp1 where (LIT_END, LIT_SORTASCENDING, LIT_SORTDESCENDING
@@ -249,7 +245,7 @@ MRESULT SelectItem(HWND hwnd, ListBoxState& state, SHORT pos, bool select) {
   if (pos < 0 || pos >= count) return FALSE;  // nothing to select, nothing raised
   state.selection = pos;
   SelectionChanged(hwnd, state);
-  RaiseSelect(hwnd);
+  NotifyOwner(hwnd, LN_SELECT);  // as a click does, but at once
   return TRUE;
 }
 
@@ -342,7 +338,7 @@ void CreateListBoxControl(Window& control, QWidget* parent) {
   QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
                    [hwnd] { ViewSelectionChanged(hwnd); });
   QObject::connect(view, &QAbstractItemView::doubleClicked, view, [hwnd](const QModelIndex& i) {
-    if (i.isValid()) NotifyOwner(hwnd, LN_ENTER);
+    if (i.isValid()) NotifyOwnerFromLoop(hwnd, LN_ENTER);
   });
   QObject::connect(view->verticalScrollBar(), &QScrollBar::valueChanged, view, [hwnd](int value) {
     ListBoxState* s = StateOf(hwnd);

@@ -16,8 +16,13 @@ namespace platform {
 
 namespace {
 
+struct Queued {
+  QMSG qmsg;
+  bool send;  // queued by SendFromLoop: sent in its turn, never taken
+};
+
 struct Queue {
-  std::deque<QMSG> messages;
+  std::deque<Queued> messages;
   std::vector<HWND> invalid;  // windows due for WM_PAINT, in order
   QApplication* ownApp = nullptr;
   int depth = 0;  // queues created and not yet destroyed
@@ -35,13 +40,17 @@ ULONG Now() {
 
 }  // namespace
 
-// A queued message, or else a paint, or else nothing.
-bool Take(QMSG& qmsg) {
+Turn TakeTurn(QMSG& qmsg) {
   auto& q = queue();
   if (!q.messages.empty()) {
-    qmsg = q.messages.front();
+    const Queued next = q.messages.front();
     q.messages.pop_front();
-    return true;
+    if (next.send) {
+      WinSendMsg(next.qmsg.hwnd, next.qmsg.msg, next.qmsg.mp1, next.qmsg.mp2);
+      return Turn::Sent;
+    }
+    qmsg = next.qmsg;
+    return Turn::Message;
   }
   while (!q.invalid.empty()) {
     const HWND hwnd = q.invalid.front();
@@ -49,15 +58,24 @@ bool Take(QMSG& qmsg) {
     const Window* w = Find(hwnd);
     if (w && w->invalid) {
       qmsg = {hwnd, WM_PAINT, MPVOID, MPVOID, Now(), {0, 0}};
-      return true;
+      return Turn::Message;
     }
   }
-  return false;
+  return Turn::Nothing;
 }
 
 bool QuitWaiting() {
   const auto& messages = queue().messages;
-  return !messages.empty() && messages.front().msg == WM_QUIT;
+  return !messages.empty() && !messages.front().send && messages.front().qmsg.msg == WM_QUIT;
+}
+
+void WakeLoop() {
+  if (auto* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
+}
+
+void SendFromLoop(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
+  queue().messages.push_back({{hwnd, msg, mp1, mp2, Now(), {0, 0}}, true});
+  WakeLoop();
 }
 
 namespace {
@@ -67,7 +85,14 @@ namespace {
 bool NextMessage(QMSG& qmsg, const std::function<bool()>& ended) {
   for (;;) {
     if (ended && ended()) return false;
-    if (Take(qmsg)) return true;
+    switch (TakeTurn(qmsg)) {
+      case Turn::Message:
+        return true;
+      case Turn::Sent:
+        continue;
+      case Turn::Nothing:
+        break;
+    }
     if (host().Idle()) continue;
     ProcessQtEvents(QEventLoop::WaitForMoreEvents);
   }
@@ -85,7 +110,7 @@ void Invalidate(HWND hwnd) {
   if (!w || w->invalid) return;
   w->invalid = true;
   queue().invalid.push_back(hwnd);
-  if (auto* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
+  WakeLoop();
 }
 
 void PostCommand(HWND hwnd, USHORT id, USHORT source) {
@@ -93,8 +118,10 @@ void PostCommand(HWND hwnd, USHORT id, USHORT source) {
 }
 
 bool TimerMessageWaiting(HWND hwnd, USHORT idTimer) {
-  for (const QMSG& m : queue().messages)
-    if (m.hwnd == hwnd && m.msg == WM_TIMER && USHORT1FROMMP(m.mp1) == idTimer) return true;
+  for (const Queued& m : queue().messages)
+    if (!m.send && m.qmsg.hwnd == hwnd && m.qmsg.msg == WM_TIMER &&
+        USHORT1FROMMP(m.qmsg.mp1) == idTimer)
+      return true;
   return false;
 }
 
@@ -149,8 +176,8 @@ BOOL WinDestroyMsgQueue(HMQ) {
 }
 
 BOOL WinPostMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
-  queue().messages.push_back({hwnd, msg, mp1, mp2, platform::Now(), {0, 0}});
-  if (auto* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
+  queue().messages.push_back({{hwnd, msg, mp1, mp2, platform::Now(), {0, 0}}, false});
+  platform::WakeLoop();
   return TRUE;
 }
 
