@@ -250,4 +250,38 @@ TEST_F(UserActTest, ActsReachTheProcedureInTheirOrderAmongPostedMessages) {
   WinDestroyWindow(dlg);
 }
 
+// Each act ends its modal loop; the loop returns without waiting again.
+TEST_F(UserActTest, ADoubleClickThatDismissesTheDialogEndsItsLoopAtOnce) {
+  reaction = Reaction::DismissDialog;
+  HWND dlg = NULLHANDLE;
+  platform_testing::SetDialogDriver([&](HWND hwnd) { dlg = hwnd; });
+  loop_watch::ActWhileWaiting doubleClick([&] { DoubleClickTheLastItem(dlg); });
+  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, NULLHANDLE, ReactingDlgProc, Module(), kDialog, nullptr),
+            kReacted);
+  EXPECT_TRUE(doubleClick.Acted());
+  EXPECT_FALSE(doubleClick.WaitedAfterTheAct());
+}
+
+TEST_F(UserActTest, AClickOnTheOkOfAMessageBoxEndsItsLoopAtOnce) {
+  QString text, title;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  loop_watch::ActWhileWaiting clickOk([&] {
+    QMessageBox* box = dialog_items::ShownMessageBox();
+    ASSERT_NE(box, nullptr);
+    text = box->text();
+    title = box->windowTitle();
+    icon = box->icon();
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+  });
+  EXPECT_EQ(WinMessageBox(HWND_DESKTOP, NULLHANDLE, "Error 2", "Unrecognized path", 1,
+                          MB_OK | MB_ICONHAND),
+            MBID_OK);
+  EXPECT_TRUE(clickOk.Acted());
+  EXPECT_FALSE(clickOk.WaitedAfterTheAct());
+  EXPECT_EQ(text, QStringLiteral("Error 2"));
+  EXPECT_EQ(title, QStringLiteral("Unrecognized path"));
+  EXPECT_EQ(icon, QMessageBox::Critical);
+  EXPECT_EQ(dialog_items::ShownMessageBox(), nullptr);
+}
+
 }  // namespace

@@ -382,6 +382,7 @@ BOOL WinDismissDlg(HWND hwndDlg, USHORT usResult) {
   state->dismissed = true;
   state->result = usResult;
   if (QWidget* widget = WidgetOf(hwndDlg)) widget->hide();
+  WakeLoop();  // the dialog's loop may be waiting for Qt's events
   return TRUE;
 }
 
