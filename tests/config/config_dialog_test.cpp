@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -306,6 +308,26 @@ TEST_F(ConfigDialogTest, EveryListHoldsItsItemsOnceHoweverOftenItOpens) {
   WinSendMsg(hwndDlg_, WM_INITDLG, MPFROMHWND(hwndDlg_), MPVOID);
   expectOnce(hwndDlg_);
   EXPECT_EQ(SelectedText(hwndDlg_, IDC_CELL_SIZE), "8 x 17");
+}
+
+TEST_F(ConfigDialogTest, EveryListShowsItsSelectedItemWhenTheDialogOpens) {
+  calendarSettings.fillAttr = 0x1F;  // White, the last colour but one, on Dk. Blue
+  SetBirthday("12", "31");           // the last month and day
+  std::vector<std::string> notShown;
+  platform_testing::SetDialogDriver([&](HWND dlg) {
+    platform_testing::Pump();
+    for (USHORT id :
+         {IDC_FOREGROUND, IDC_BACKGROUND, IDC_CELL_SIZE, IDC_BIRTH_MONTH, IDC_BIRTH_DAY}) {
+      auto* view = qobject_cast<QAbstractItemView*>(dialog_items::ControlWidget(dlg, id));
+      ASSERT_NE(view, nullptr);
+      const QRect row = dialog_items::ItemRect(dlg, id, Selection(dlg, id));
+      if (!view->isVisible() || !view->viewport()->rect().contains(row))
+        notShown.push_back(SelectedText(dlg, id));
+    }
+    Press(dlg, DID_CANCEL);
+  });
+  WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, CONFIGDLGPROC, NULLHANDLE, DLG_CONFIG, nullptr);
+  EXPECT_EQ(notShown, std::vector<std::string>{});
 }
 
 }  // namespace

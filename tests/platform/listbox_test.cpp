@@ -139,6 +139,14 @@ class ListBoxTest : public ::testing::Test {
     platform_testing::Reset();
   }
 
+  // A fresh dialog in place of the one loaded.
+  void Reload() {
+    WinDestroyWindow(dialog_);
+    dialog_ = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, ListDlgProc, module_, kDialog, nullptr);
+    ASSERT_NE(dialog_, NULLHANDLE);
+    list_ = WinWindowFromID(dialog_, kList);
+  }
+
   MRESULT Send(USHORT msg, MPARAM mp1, MPARAM mp2, USHORT id = kList) {
     return WinSendDlgItemMsg(dialog_, id, msg, mp1, mp2);
   }
@@ -312,3 +320,45 @@ TEST_F(ListBoxTest, OnlyAHorizontallyScrollingListScrollsToItsWidestItem) {
 }
 
 }  // namespace
+
+TEST_F(ListBoxTest, TheSelectedItemComesIntoViewWhetherSelectedBeforeOrAfterShowing) {
+  struct Case {
+    const char* name;
+    bool selectBeforeShowing;
+    bool refill;     // emptied with LM_DELETEALL and filled again first
+    SHORT topIndex;  // set before selecting; -1 for none
+  };
+  const Case cases[] = {
+      {"selected before showing", true, false, -1},
+      {"refilled and selected before showing", true, true, -1},
+      {"selected once shown", false, false, -1},
+      {"refilled and selected once shown", false, true, -1},
+      {"selected after the top index was set", false, false, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reload();
+    for (int i = 0; i < 100; ++i) Insert(LIT_END, ("row" + std::to_string(i)).c_str());
+    QAbstractItemView* view = View();
+    ASSERT_NE(view, nullptr);
+    const auto select = [&] {
+      if (c.refill) {
+        Send(LM_DELETEALL, 0, 0);
+        for (int i = 0; i < 100; ++i) Insert(LIT_END, ("item" + std::to_string(i)).c_str());
+      }
+      if (c.topIndex >= 0) Send(LM_SETTOPINDEX, MPFROMSHORT(c.topIndex), 0);
+      Send(LM_SELECTITEM, MPFROMSHORT(80), MPFROMSHORT(TRUE));
+    };
+    if (c.selectBeforeShowing) select();
+    view->window()->show();
+    platform_testing::Pump();
+    if (!c.selectBeforeShowing) {
+      select();
+      platform_testing::Pump();
+    }
+    const QRect row = view->visualRect(view->model()->index(80, 0));
+    EXPECT_TRUE(view->viewport()->rect().contains(row))
+        << "row at " << row.top() << ".." << row.bottom() << ", viewport height "
+        << view->viewport()->height();
+  }
+}
