@@ -11,6 +11,7 @@ inline constexpr USHORT DID_ERROR = 0xFFFF;
 // Static styles.
 inline constexpr ULONG SS_TEXT = 0x0001;
 inline constexpr ULONG SS_ICON = 0x0003;
+inline constexpr ULONG SS_PRIMARYSTYLES = 0x000F;
 inline constexpr ULONG DT_LEFT = 0x0000;
 inline constexpr ULONG DT_CENTER = 0x0100;
 inline constexpr ULONG DT_RIGHT = 0x0200;

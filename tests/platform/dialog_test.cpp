@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTest>
 #include <QWindow>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/dlg.h"
+#include "platform/window/resources.h"
 #include "resources/ids.h"
 #include "resources/templates.h"
 #include "support/dialog_items.h"
@@ -169,7 +171,7 @@ TEST_F(DialogTest, ControlsArePlacedInDialogUnitsFromTheLowerLeft) {
   EXPECT_GT(ItemWidget(DID_OK)->geometry().top(), list.bottom());  // y = 5 is below y = 30
 }
 
-TEST_F(DialogTest, TheAboutBoxHasNoTitleBarAndItsIconStandsAtItsOwnSize) {
+TEST_F(DialogTest, TheAboutBoxHasNoTitleBarAndItsIconStandsWhollyInsideAtTheIconSize) {
   platform_testing::RecordMessages(true);
   dialog_ = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, TestDlgProc, NULLHANDLE, DLG_ABOUT, nullptr);
   ASSERT_NE(dialog_, NULLHANDLE);
@@ -180,11 +182,37 @@ TEST_F(DialogTest, TheAboutBoxHasNoTitleBarAndItsIconStandsAtItsOwnSize) {
   for (const QLabel* label : widget_->findChildren<QLabel*>())
     if (!label->pixmap().isNull()) icon = label;
   ASSERT_NE(icon, nullptr);
-  EXPECT_EQ(icon->size(), QSize(MainIcon.cx, MainIcon.cy));
+  const int size = icon->style()->pixelMetric(QStyle::PM_LargeIconSize, nullptr, icon);
+  EXPECT_EQ(icon->size(), QSize(size, size));
+  EXPECT_TRUE(widget_->rect().contains(icon->geometry()))
+      << "icon at top " << icon->y() << ", dialog " << widget_->height() << " high";
+  const QPixmap pixmap = icon->pixmap();
+  EXPECT_EQ(pixmap.deviceIndependentSize(), QSizeF(size, size));
+  EXPECT_EQ(pixmap.devicePixelRatio(), icon->devicePixelRatioF());
   // Placed at (8, 65) from the lower left: its bottom edge stands 65 units up.
   const QFontMetrics metrics(widget_->font());
   EXPECT_NEAR(icon->geometry().bottom() + 1, widget_->height() - 65 * metrics.height() / 8.0, 1);
   EXPECT_NEAR(icon->x(), 8 * metrics.averageCharWidth() / 4.0, 1);
+}
+
+TEST(IconPixmap, TakesAsManyPelsAsTheDisplayShowsAndItsOwnWhereThoseFit) {
+  const QImage own = platform::IconPixmap(MainIcon).toImage();
+  ASSERT_EQ(own.size(), QSize(MainIcon.cx, MainIcon.cy));
+  const struct {
+    int size;
+    qreal ratio;
+    int pels;
+  } cases[] = {{32, 1.0, 32}, {32, 1.5, 48}, {32, 2.0, 64}, {16, 1.0, 16}, {64, 1.0, 64}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size << " at " << c.ratio);
+    const QPixmap pixmap = platform::IconPixmap(MainIcon, c.size, c.ratio);
+    EXPECT_EQ(pixmap.size(), QSize(c.pels, c.pels));
+    EXPECT_EQ(pixmap.devicePixelRatio(), c.ratio);
+    EXPECT_EQ(pixmap.deviceIndependentSize(), QSizeF(c.size, c.size));
+    if (c.pels == MainIcon.cx) {
+      EXPECT_EQ(pixmap.toImage(), own);  // its own pels, unscaled
+    }
+  }
 }
 
 TEST_F(DialogTest, MnemonicsBecomeQtMnemonics) {

@@ -13,7 +13,9 @@ const IconResource* FindIcon(HMODULE hmod, USHORT id) {
   return nullptr;
 }
 
-QPixmap IconPixmap(const IconResource& icon) {
+namespace {
+
+QImage IconImage(const IconResource& icon) {
   const int w = icon.cx;
   const int h = icon.cy;
   const std::size_t colourRow = static_cast<std::size_t>(w + 1) / 2;
@@ -30,7 +32,25 @@ QPixmap IconPixmap(const IconResource& icon) {
       image.setPixel(x, y, transparent ? 0u : 0xFF000000u | icon.palette[index]);
     }
   }
-  return QPixmap::fromImage(image);
+  return image;
+}
+
+}  // namespace
+
+QPixmap IconPixmap(const IconResource& icon) {
+  return QPixmap::fromImage(IconImage(icon));
+}
+
+QPixmap IconPixmap(const IconResource& icon, int size, qreal devicePixelRatio) {
+  const QImage image = IconImage(icon);
+  if (image.isNull()) return {};
+  const int pels = qRound(size * devicePixelRatio);
+  QPixmap pixmap = QPixmap::fromImage(
+      image.size() == QSize(pels, pels)
+          ? image
+          : image.scaled(pels, pels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  pixmap.setDevicePixelRatio(devicePixelRatio);
+  return pixmap;
 }
 
 }  // namespace platform
