@@ -94,10 +94,10 @@ MRESULT ButtonWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
       const bool previous = state->checked;
       state->checked = USHORT1FROMMP(mp1) != 0;
       if (state->button) state->button->setChecked(state->checked);
-      return previous ? 1 : 0;
+      return previous ? TRUE : FALSE;
     }
     case BM_QUERYCHECK:
-      return state->checked ? 1 : 0;
+      return state->checked ? TRUE : FALSE;
     case BM_CLICK:
       if (state->button) {
         state->clickedByMessage = true;

@@ -100,7 +100,7 @@ class DialogWidget : public QDialog {
 
   void closeEvent(QCloseEvent* e) override {
     e->ignore();
-    WinPostMsg(hwnd_, WM_CLOSE, 0, 0);
+    WinPostMsg(hwnd_, WM_CLOSE, MPVOID, MPVOID);
   }
 
   void paintEvent(QPaintEvent* e) override {

@@ -34,6 +34,10 @@ Queue& queue() {
   return q;
 }
 
+// One thread: one anchor block and one queue, always these.
+constexpr HAB kAnchorBlock = 1;
+constexpr HMQ kQueue = 1;
+
 ULONG Now() {
   return queue().clock.isValid() ? static_cast<ULONG>(queue().clock.elapsed()) : 0;
 }
@@ -143,7 +147,7 @@ void RunModalLoop(const std::function<bool()>& ended) {
 using platform::queue;
 
 HAB WinInitialize(USHORT) {
-  return 1;
+  return platform::kAnchorBlock;
 }
 
 BOOL WinTerminate(HAB) {
@@ -161,7 +165,7 @@ HMQ WinCreateMsgQueue(HAB, SHORT) {
   }
   queue().clock.start();
   ++queue().depth;
-  return 1;
+  return platform::kQueue;
 }
 
 BOOL WinDestroyMsgQueue(HMQ) {
