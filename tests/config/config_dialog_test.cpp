@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
-
 #include <cstring>
 #include <ostream>
 #include <string>

@@ -319,8 +319,6 @@ TEST_F(ListBoxTest, OnlyAHorizontallyScrollingListScrollsToItsWidestItem) {
   EXPECT_EQ(scrolling->horizontalScrollBar()->maximum(), 0);
 }
 
-}  // namespace
-
 TEST_F(ListBoxTest, TheSelectedItemComesIntoViewWhetherSelectedBeforeOrAfterShowing) {
   struct Case {
     const char* name;
@@ -362,3 +360,5 @@ TEST_F(ListBoxTest, TheSelectedItemComesIntoViewWhetherSelectedBeforeOrAfterShow
         << view->viewport()->height();
   }
 }
+
+}  // namespace

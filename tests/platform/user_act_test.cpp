@@ -69,20 +69,18 @@ void ClickOkOnTheBox() {
   QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
 }
 
-// Counts the releases of keys and buttons, the last events of an act: a
-// procedure told of the act from our loop hears of it once all have come.
-class ReleaseCounter : public QObject {
- public:
-  int releases = 0;
+// The releases of keys and buttons, the last events of an act: a procedure
+// told of the act from our loop hears of it once all have come.
+int releases = 0;
+int releasesAtEnter = -1;
 
+class ReleaseCounter : public QObject {
  protected:
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() == QEvent::KeyRelease || e->type() == QEvent::MouseButtonRelease) ++releases;
     return false;
   }
 };
-ReleaseCounter releaseCounter;
-int releasesAtEnter = -1;
 
 MRESULT DefaultDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
@@ -97,7 +95,7 @@ MRESULT ReactingDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
       return FALSE;
     case WM_CONTROL:
       if (USHORT1FROMMP(mp1) != kList || USHORT2FROMMP(mp1) != LN_ENTER) return 0;
-      releasesAtEnter = releaseCounter.releases;
+      releasesAtEnter = releases;
       switch (reaction) {
         case Reaction::MessageBox: {
           loop_watch::ActWhileWaiting clickOk(ClickOkOnTheBox);
@@ -129,12 +127,14 @@ class UserActTest : public ::testing::Test {
   void SetUp() override {
     platform_testing::Reset();
     platform_testing::ShowMessageBoxes();
-    qApp->installEventFilter(&releaseCounter);
+    qApp->installEventFilter(&releaseCounter_);
   }
   void TearDown() override {
-    qApp->removeEventFilter(&releaseCounter);
+    qApp->removeEventFilter(&releaseCounter_);
     platform_testing::Reset();
   }
+
+  ReleaseCounter releaseCounter_;
 };
 
 // The acts that enter a list's item: the messages they raise come first.
@@ -191,7 +191,7 @@ TEST_F(UserActTest, AProcedureMayRunALoopOrDestroyItsDialogOnLnEnter) {
         list = WinWindowFromID(hwnd, kList);
         platform_testing::RecordMessages(true);
         a.act(hwnd);
-        releasesAfterAct = releaseCounter.releases;
+        releasesAfterAct = releases;
       });
       EXPECT_EQ(WinDlgBox(HWND_DESKTOP, NULLHANDLE, ReactingDlgProc, Module(), kDialog, nullptr),
                 o.result);

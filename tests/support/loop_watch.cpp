@@ -22,7 +22,14 @@ ActWhileWaiting::ActWhileWaiting(std::function<void()> act) : act_(std::move(act
   rescueTimer_.setInterval(kRescueAfterMs);
   QObject::connect(&rescueTimer_, &QTimer::timeout,
                    [] { WinPostMsg(NULLHANDLE, WM_NULL, MPVOID, MPVOID); });
-  platform_testing::SetIdleDriver([this] { actTimer_.start(); });
+  platform_testing::SetIdleDriver([this] {
+    armed_ = true;
+    actTimer_.start();
+  });
+}
+
+ActWhileWaiting::~ActWhileWaiting() {
+  if (!armed_) platform_testing::SetIdleDriver(nullptr);  // no loop waited: nor may a later one
 }
 
 bool ActWhileWaiting::WaitedAfterTheAct() const {

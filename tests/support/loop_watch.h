@@ -14,6 +14,7 @@ namespace loop_watch {
 class ActWhileWaiting {
  public:
   explicit ActWhileWaiting(std::function<void()> act);
+  ~ActWhileWaiting();
   ActWhileWaiting(const ActWhileWaiting&) = delete;
   ActWhileWaiting& operator=(const ActWhileWaiting&) = delete;
 
@@ -25,6 +26,7 @@ class ActWhileWaiting {
   std::function<void()> act_;
   QTimer actTimer_;
   QTimer rescueTimer_;
+  bool armed_ = false;  // a loop waited: the act is on its way
   bool acted_ = false;
   int waitsAtAct_ = 0;
 };
