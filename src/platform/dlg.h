@@ -11,6 +11,7 @@ inline constexpr USHORT DID_ERROR = 0xFFFF;
 // Static styles.
 inline constexpr ULONG SS_TEXT = 0x0001;
 inline constexpr ULONG SS_ICON = 0x0003;
+inline constexpr ULONG SS_PRIMARYSTYLES = 0x000F;
 inline constexpr ULONG DT_LEFT = 0x0000;
 inline constexpr ULONG DT_CENTER = 0x0100;
 inline constexpr ULONG DT_RIGHT = 0x0200;
@@ -29,19 +30,14 @@ inline constexpr USHORT BM_CLICK = 0x0120;
 inline constexpr USHORT BM_QUERYCHECK = 0x0124;
 inline constexpr USHORT BM_SETCHECK = 0x0125;
 inline constexpr USHORT BN_CLICKED = 1;
-inline constexpr USHORT BN_DBLCLICKED = 2;
 
 // Entry field styles, messages and notifications.
-inline constexpr ULONG ES_LEFT = 0x0000;
 inline constexpr ULONG ES_AUTOSCROLL = 0x0004;
 inline constexpr ULONG ES_MARGIN = 0x0008;
 inline constexpr USHORT EM_SETTEXTLIMIT = 0x0143;
-inline constexpr USHORT EN_SETFOCUS = 0x0001;
-inline constexpr USHORT EN_KILLFOCUS = 0x0002;
 inline constexpr USHORT EN_CHANGE = 0x0004;
 
 // List box styles, messages, item positions and notifications.
-inline constexpr ULONG LS_MULTIPLESEL = 0x0001;
 inline constexpr ULONG LS_HORZSCROLL = 0x0004;
 inline constexpr USHORT LM_QUERYITEMCOUNT = 0x0160;
 inline constexpr USHORT LM_INSERTITEM = 0x0161;
@@ -62,9 +58,6 @@ inline constexpr SHORT LIT_NONE = -1;
 inline constexpr SHORT LIT_MEMERROR = -2;
 inline constexpr SHORT LIT_ERROR = -3;
 inline constexpr USHORT LN_SELECT = 1;
-inline constexpr USHORT LN_SETFOCUS = 2;
-inline constexpr USHORT LN_KILLFOCUS = 3;
-inline constexpr USHORT LN_SCROLL = 4;
 inline constexpr USHORT LN_ENTER = 5;
 
 HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod, USHORT idDlg,

@@ -32,7 +32,6 @@ inline constexpr USHORT WM_CREATE = 0x0001;
 inline constexpr USHORT WM_DESTROY = 0x0002;
 inline constexpr USHORT WM_SIZE = 0x0007;
 inline constexpr USHORT WM_COMMAND = 0x0020;
-inline constexpr USHORT WM_SYSCOMMAND = 0x0021;
 inline constexpr USHORT WM_PAINT = 0x0023;
 inline constexpr USHORT WM_TIMER = 0x0024;
 inline constexpr USHORT WM_CLOSE = 0x0029;
@@ -49,25 +48,18 @@ inline constexpr USHORT CMDSRC_OTHER = 0;
 
 // Special window handles.
 inline constexpr HWND HWND_DESKTOP = 1;
-inline constexpr HWND HWND_OBJECT = 2;
 inline constexpr HWND HWND_TOP = 3;
-inline constexpr HWND HWND_BOTTOM = 4;
 
 // The id of a frame's client window.
 inline constexpr USHORT FID_CLIENT = 0x8008;
 
 // WinQueryWindow relations.
-inline constexpr SHORT QW_NEXT = 0;
-inline constexpr SHORT QW_PREV = 1;
-inline constexpr SHORT QW_TOP = 2;
-inline constexpr SHORT QW_BOTTOM = 3;
 inline constexpr SHORT QW_OWNER = 4;
 inline constexpr SHORT QW_PARENT = 5;
 
 // Window styles.
 inline constexpr ULONG WS_VISIBLE = 0x80000000;
 inline constexpr ULONG WS_DISABLED = 0x40000000;
-inline constexpr ULONG WS_CLIPCHILDREN = 0x20000000;
 inline constexpr ULONG WS_CLIPSIBLINGS = 0x10000000;
 inline constexpr ULONG WS_SAVEBITS = 0x04000000;
 inline constexpr ULONG WS_TABSTOP = 0x00020000;
@@ -82,7 +74,6 @@ inline constexpr ULONG FCF_SIZEBORDER = 0x00000008;
 inline constexpr ULONG FCF_MINBUTTON = 0x00000010;
 inline constexpr ULONG FCF_MAXBUTTON = 0x00000020;
 inline constexpr ULONG FCF_DLGBORDER = 0x00000100;
-inline constexpr ULONG FCF_BORDER = 0x00000200;
 inline constexpr ULONG FCF_SHELLPOSITION = 0x00000400;
 inline constexpr ULONG FCF_TASKLIST = 0x00000800;
 inline constexpr ULONG FCF_ICON = 0x00004000;
@@ -112,12 +103,10 @@ inline constexpr USHORT MB_ICONASTERISK = 0x0030;
 inline constexpr USHORT MB_ICONHAND = 0x0040;
 inline constexpr USHORT MB_ICONMASK = 0x00F0;
 inline constexpr USHORT MBID_OK = 1;
-inline constexpr USHORT MBID_ERROR = 0xFFFF;
 
 // Alarm kinds.
 inline constexpr USHORT WA_WARNING = 0;
 inline constexpr USHORT WA_NOTE = 1;
-inline constexpr USHORT WA_ERROR = 2;
 
 // Thread, queue and loop.
 HAB WinInitialize(USHORT fsOptions);

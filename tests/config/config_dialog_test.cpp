@@ -2,28 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "config/choice_tables.h"
-#include "config_test_support.h"
 #include "platform/dlg.h"
 #include "platform/vio.h"
 #include "resources/ids.h"
 #include "state/app_state.h"
 #include "state/settings.h"
+#include "support/dialog_items.h"
 #include "support/platform_testing.h"
 
 namespace {
 
-using config_test::Checked;
-using config_test::ListItems;
-using config_test::Press;
-using config_test::Select;
-using config_test::SelectedText;
-using config_test::Selection;
+using dialog_items::Checked;
+using dialog_items::ListItems;
+using dialog_items::Press;
+using dialog_items::Select;
+using dialog_items::SelectedText;
+using dialog_items::Selection;
 
 class ConfigDialogTest : public ::testing::Test {
  protected:
@@ -253,7 +254,7 @@ TEST_F(ConfigDialogTest, CancelDropsThePendingValues) {
   Select(dlg, IDC_FOREGROUND, 0);
   Select(dlg, IDC_CELL_SIZE, 1);
   Select(dlg, IDC_BIRTH_MONTH, 11);
-  config_test::Click(dlg, IDC_SAVE_POSITION);
+  dialog_items::Click(dlg, IDC_SAVE_POSITION);
   Press(dlg, DID_CANCEL);
   Close();
   EXPECT_EQ(EncodeSettings(calendarSettings), EncodeSettings(before));
@@ -262,7 +263,7 @@ TEST_F(ConfigDialogTest, CancelDropsThePendingValues) {
 
 TEST_F(ConfigDialogTest, SaveValuesToDiskTakesEffectAtOnceAndSurvivesCancel) {
   HWND dlg = Open();
-  config_test::Click(dlg, IDC_SAVE_TO_DISK);
+  dialog_items::Click(dlg, IDC_SAVE_TO_DISK);
   EXPECT_TRUE(Checked(dlg, IDC_SAVE_TO_DISK));
   EXPECT_TRUE(AppState.saveToProfile);
   Press(dlg, DID_CANCEL);
@@ -271,7 +272,7 @@ TEST_F(ConfigDialogTest, SaveValuesToDiskTakesEffectAtOnceAndSurvivesCancel) {
 
   dlg = Open();
   EXPECT_TRUE(Checked(dlg, IDC_SAVE_TO_DISK));
-  config_test::Click(dlg, IDC_SAVE_TO_DISK);
+  dialog_items::Click(dlg, IDC_SAVE_TO_DISK);
   EXPECT_FALSE(AppState.saveToProfile);
   Press(dlg, DID_CANCEL);
   Close();
@@ -280,7 +281,7 @@ TEST_F(ConfigDialogTest, SaveValuesToDiskTakesEffectAtOnceAndSurvivesCancel) {
 
 TEST_F(ConfigDialogTest, SaveWindowPositionAlwaysOpensClear) {
   HWND dlg = Open();
-  config_test::Click(dlg, IDC_SAVE_POSITION);
+  dialog_items::Click(dlg, IDC_SAVE_POSITION);
   EXPECT_TRUE(Checked(dlg, IDC_SAVE_POSITION));
   EXPECT_FALSE(AppState.savePosition);  // only OK commits it
   OkAndClose();
@@ -306,6 +307,26 @@ TEST_F(ConfigDialogTest, EveryListHoldsItsItemsOnceHoweverOftenItOpens) {
   WinSendMsg(hwndDlg_, WM_INITDLG, MPFROMHWND(hwndDlg_), MPVOID);
   expectOnce(hwndDlg_);
   EXPECT_EQ(SelectedText(hwndDlg_, IDC_CELL_SIZE), "8 x 17");
+}
+
+TEST_F(ConfigDialogTest, EveryListShowsItsSelectedItemWhenTheDialogOpens) {
+  calendarSettings.fillAttr = 0x1F;  // White, the last colour but one, on Dk. Blue
+  SetBirthday("12", "31");           // the last month and day
+  std::vector<std::string> notShown;
+  platform_testing::SetDialogDriver([&](HWND dlg) {
+    platform_testing::Pump();
+    for (USHORT id :
+         {IDC_FOREGROUND, IDC_BACKGROUND, IDC_CELL_SIZE, IDC_BIRTH_MONTH, IDC_BIRTH_DAY}) {
+      auto* view = qobject_cast<QAbstractItemView*>(dialog_items::ControlWidget(dlg, id));
+      ASSERT_NE(view, nullptr);
+      const QRect row = dialog_items::ItemRect(dlg, id, Selection(dlg, id));
+      if (!view->isVisible() || !view->viewport()->rect().contains(row))
+        notShown.push_back(SelectedText(dlg, id));
+    }
+    Press(dlg, DID_CANCEL);
+  });
+  WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, CONFIGDLGPROC, NULLHANDLE, DLG_CONFIG, nullptr);
+  EXPECT_EQ(notShown, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -8,21 +8,21 @@
 #include <vector>
 
 #include "config/config_dialog.h"
-#include "config_test_support.h"
 #include "platform/dlg.h"
 #include "platform/prf.h"
 #include "platform/vio.h"
 #include "resources/ids.h"
 #include "state/app_state.h"
 #include "state/settings.h"
+#include "support/dialog_items.h"
 #include "support/platform_testing.h"
 #include "support/program_fixture.h"
 
 namespace {
 
-using config_test::Click;
-using config_test::Press;
-using config_test::Select;
+using dialog_items::Click;
+using dialog_items::Press;
+using dialog_items::Select;
 
 class ConfigureCommandTest : public ProgramFixture {
  protected:

@@ -3,23 +3,31 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTest>
 #include <QWindow>
 #include <cmath>
-#include <sstream>
+#include <functional>
 #include <vector>
 
 #include "platform/dlg.h"
+#include "platform/window/resources.h"
 #include "resources/ids.h"
 #include "resources/templates.h"
+#include "support/dialog_items.h"
+#include "support/message_sequence.h"
 #include "support/platform_testing.h"
 
 namespace {
 
+using dialog_items::ControlWidget;
+using dialog_items::DialogWidget;
+using message_sequence::MessagesTo;
+using message_sequence::Notification;
+using message_sequence::SameMessages;
 using platform_testing::MessageRecord;
 
 constexpr USHORT kDialog = 800;
@@ -82,27 +90,6 @@ MRESULT TestDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
 
-std::string Describe(const std::vector<MessageRecord>& messages) {
-  if (messages.empty()) return "  (none)\n";
-  std::ostringstream out;
-  for (const MessageRecord& m : messages) {
-    out << "  hwnd " << m.hwnd << " msg 0x" << std::hex << m.msg << " mp1 0x" << m.mp1 << " mp2 0x"
-        << m.mp2 << std::dec << (m.posted ? " posted" : " sent") << "\n";
-  }
-  return out.str();
-}
-
-bool Same(const MessageRecord& a, const MessageRecord& b) {
-  return a.hwnd == b.hwnd && a.msg == b.msg && a.mp1 == b.mp1 && a.mp2 == b.mp2 &&
-         a.posted == b.posted;
-}
-
-QWidget* WidgetNamed(const QString& name) {
-  for (QWidget* w : QApplication::allWidgets())
-    if (w->objectName() == name) return w;
-  return nullptr;
-}
-
 class DialogTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -126,7 +113,7 @@ class DialogTest : public ::testing::Test {
     platform_testing::RecordMessages(true);
     dialog_ = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, TestDlgProc, module_, id, createParams);
     ASSERT_NE(dialog_, NULLHANDLE);
-    widget_ = WidgetNamed(QStringLiteral("dialog-%1").arg(id));
+    widget_ = DialogWidget(id);
     ASSERT_NE(widget_, nullptr);
   }
   // Shows the loaded dialog as a running one would be, and forgets what the
@@ -138,30 +125,16 @@ class DialogTest : public ::testing::Test {
   }
 
   HWND Item(USHORT id) const { return WinWindowFromID(dialog_, id); }
-  QWidget* ItemWidget(USHORT id) const {
-    return widget_->findChild<QWidget*>(QStringLiteral("control-%1").arg(id));
-  }
+  QWidget* ItemWidget(USHORT id) const { return ControlWidget(dialog_, id); }
 
-  std::vector<MessageRecord> DialogMessages() const {
-    std::vector<MessageRecord> out;
-    for (const MessageRecord& m : platform_testing::RecordedMessages())
-      if (m.hwnd == dialog_ && m.msg != WM_CREATE) out.push_back(m);
-    return out;
-  }
   void ExpectDialogMessages(const std::vector<MessageRecord>& expected) const {
-    const auto actual = DialogMessages();
-    const bool same = actual.size() == expected.size() &&
-                      std::equal(actual.begin(), actual.end(), expected.begin(), Same);
-    EXPECT_TRUE(same) << "expected:\n" << Describe(expected) << "actual:\n" << Describe(actual);
+    EXPECT_TRUE(SameMessages(expected, MessagesTo(dialog_)));
   }
 
   MessageRecord Command(USHORT id, USHORT source) const {
-    return {dialog_, WM_COMMAND, MPFROMUSHORT(id), MPFROM2SHORT(source, FALSE), true};
+    return message_sequence::Command(dialog_, id, source);
   }
-  MessageRecord Control(USHORT id, USHORT code) const {
-    return {dialog_, WM_CONTROL, MPFROM2SHORT(static_cast<SHORT>(id), code), MPFROMHWND(Item(id)),
-            false};
-  }
+  MessageRecord Control(USHORT id, USHORT code) const { return Notification(dialog_, id, code); }
 
   static inline HMODULE module_ = NULLHANDLE;
   HWND dialog_ = NULLHANDLE;
@@ -198,22 +171,48 @@ TEST_F(DialogTest, ControlsArePlacedInDialogUnitsFromTheLowerLeft) {
   EXPECT_GT(ItemWidget(DID_OK)->geometry().top(), list.bottom());  // y = 5 is below y = 30
 }
 
-TEST_F(DialogTest, TheAboutBoxHasNoTitleBarAndItsIconStandsAtItsOwnSize) {
+TEST_F(DialogTest, TheAboutBoxHasNoTitleBarAndItsIconStandsWhollyInsideAtTheIconSize) {
   platform_testing::RecordMessages(true);
   dialog_ = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, TestDlgProc, NULLHANDLE, DLG_ABOUT, nullptr);
   ASSERT_NE(dialog_, NULLHANDLE);
-  widget_ = WidgetNamed(QStringLiteral("dialog-%1").arg(DLG_ABOUT));
+  widget_ = DialogWidget(DLG_ABOUT);
   ASSERT_NE(widget_, nullptr);
   EXPECT_TRUE(widget_->windowFlags() & Qt::FramelessWindowHint);
   const QLabel* icon = nullptr;
   for (const QLabel* label : widget_->findChildren<QLabel*>())
     if (!label->pixmap().isNull()) icon = label;
   ASSERT_NE(icon, nullptr);
-  EXPECT_EQ(icon->size(), QSize(MainIcon.cx, MainIcon.cy));
+  const int size = icon->style()->pixelMetric(QStyle::PM_LargeIconSize, nullptr, icon);
+  EXPECT_EQ(icon->size(), QSize(size, size));
+  EXPECT_TRUE(widget_->rect().contains(icon->geometry()))
+      << "icon at top " << icon->y() << ", dialog " << widget_->height() << " high";
+  const QPixmap pixmap = icon->pixmap();
+  EXPECT_EQ(pixmap.deviceIndependentSize(), QSizeF(size, size));
+  EXPECT_EQ(pixmap.devicePixelRatio(), icon->devicePixelRatioF());
   // Placed at (8, 65) from the lower left: its bottom edge stands 65 units up.
   const QFontMetrics metrics(widget_->font());
   EXPECT_NEAR(icon->geometry().bottom() + 1, widget_->height() - 65 * metrics.height() / 8.0, 1);
   EXPECT_NEAR(icon->x(), 8 * metrics.averageCharWidth() / 4.0, 1);
+}
+
+TEST(IconPixmap, TakesAsManyPelsAsTheDisplayShowsAndItsOwnWhereThoseFit) {
+  const QImage own = platform::IconPixmap(MainIcon).toImage();
+  ASSERT_EQ(own.size(), QSize(MainIcon.cx, MainIcon.cy));
+  const struct {
+    int size;
+    qreal ratio;
+    int pels;
+  } cases[] = {{32, 1.0, 32}, {32, 1.5, 48}, {32, 2.0, 64}, {16, 1.0, 16}, {64, 1.0, 64}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size << " at " << c.ratio);
+    const QPixmap pixmap = platform::IconPixmap(MainIcon, c.size, c.ratio);
+    EXPECT_EQ(pixmap.size(), QSize(c.pels, c.pels));
+    EXPECT_EQ(pixmap.devicePixelRatio(), c.ratio);
+    EXPECT_EQ(pixmap.deviceIndependentSize(), QSizeF(c.size, c.size));
+    if (c.pels == MainIcon.cx) {
+      EXPECT_EQ(pixmap.toImage(), own);  // its own pels, unscaled
+    }
+  }
 }
 
 TEST_F(DialogTest, MnemonicsBecomeQtMnemonics) {
@@ -303,6 +302,7 @@ TEST_F(DialogTest, SetCheckReportsNothingAndAClickTogglesAndReports) {
   QTest::keyClick(check, Qt::Key_Space);
   EXPECT_EQ(WinSendDlgItemMsg(dialog_, kAutoCheck, BM_QUERYCHECK, 0, 0), 1u);
   EXPECT_TRUE(check->isChecked());
+  platform_testing::Pump();  // the loop reports what the user did
   ExpectDialogMessages({Control(kAutoCheck, BN_CLICKED), Control(kAutoCheck, BN_CLICKED)});
 }
 
@@ -314,6 +314,7 @@ TEST_F(DialogTest, APlainCheckBoxReportsAClickButKeepsItsState) {
   QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(4, check->height() / 2));
   EXPECT_EQ(WinSendDlgItemMsg(dialog_, kPlainCheck, BM_QUERYCHECK, 0, 0), 0u);
   EXPECT_FALSE(check->isChecked());
+  platform_testing::Pump();  // the loop reports what the user did
   ExpectDialogMessages({Control(kPlainCheck, BN_CLICKED)});
 }
 
@@ -342,6 +343,7 @@ TEST_F(DialogTest, TypingIntoAFieldReportsEnChangeWithinItsLimit) {
   char buffer[16];
   WinQueryDlgItemText(dialog_, kField, sizeof buffer, buffer);
   EXPECT_STREQ(buffer, "abc");
+  platform_testing::Pump();  // the loop reports what the user did
   ExpectDialogMessages(
       {Control(kField, EN_CHANGE), Control(kField, EN_CHANGE), Control(kField, EN_CHANGE)});
 }
@@ -353,7 +355,7 @@ TEST_F(DialogTest, WinDlgBoxReturnsTheDismissValueWithTheDriverAtTheKeys) {
   bool shownModal = false;
   platform_testing::SetDialogDriver([&](HWND hwnd) {
     running = hwnd;
-    QWidget* widget = WidgetNamed(QStringLiteral("dialog-%1").arg(kDialog));
+    QWidget* widget = DialogWidget(kDialog);
     shownModal = widget && widget->isVisible() && widget->isModal();
     // Escape is only a command: the procedure keeps the dialog open.
     QTest::keyClick(widget, Qt::Key_Escape);
@@ -366,7 +368,7 @@ TEST_F(DialogTest, WinDlgBoxReturnsTheDismissValueWithTheDriverAtTheKeys) {
   ASSERT_NE(running, NULLHANDLE);
   dialog_ = running;
   std::vector<MessageRecord> ran;
-  for (const MessageRecord& m : DialogMessages())
+  for (const MessageRecord& m : MessagesTo(running))
     if (m.msg != WM_DESTROY) ran.push_back(m);
   const std::vector<MessageRecord> expected = {
       {running, WM_INITDLG, MPFROMHWND(ran.empty() ? 0 : ran.front().mp1), 0, false},
@@ -374,9 +376,7 @@ TEST_F(DialogTest, WinDlgBoxReturnsTheDismissValueWithTheDriverAtTheKeys) {
       {running, WM_USER, 1, 2, true},
       Command(DID_OK, CMDSRC_PUSHBUTTON),
   };
-  const bool same =
-      ran.size() == expected.size() && std::equal(ran.begin(), ran.end(), expected.begin(), Same);
-  EXPECT_TRUE(same) << "expected:\n" << Describe(expected) << "actual:\n" << Describe(ran);
+  EXPECT_TRUE(SameMessages(expected, ran));
   EXPECT_EQ(WinWindowFromID(running, kField), NULLHANDLE);  // destroyed with the dialog
   dialog_ = NULLHANDLE;
 }
@@ -403,16 +403,14 @@ TEST_F(DialogTest, ADialogOverADialogRunsAndReturnsToIt) {
   bool stackedOverOuter = false;
   bool outerStillShown = false;
   platform_testing::SetDialogDriver([&](HWND hwnd) {
-    QWidget* inner = WidgetNamed(QStringLiteral("dialog-%1").arg(kNoDefaultDialog));
+    QWidget* inner = DialogWidget(kNoDefaultDialog);
     if (!outer) {
       outer = hwnd;
-      QWidget* widget = WidgetNamed(QStringLiteral("dialog-%1").arg(kDialog));
-      QTest::mouseClick(widget->findChild<QWidget*>(QStringLiteral("control-%1").arg(kApply)),
-                        Qt::LeftButton);
+      QTest::mouseClick(ControlWidget(hwnd, kApply), Qt::LeftButton);
       WinPostMsg(hwnd, WM_USER, 0, 0);  // handled once the inner dialog is gone
       return;
     }
-    QWidget* widget = WidgetNamed(QStringLiteral("dialog-%1").arg(kDialog));
+    QWidget* widget = DialogWidget(kDialog);
     stackedOverOuter = inner && inner->windowHandle() &&
                        inner->windowHandle()->transientParent() == widget->windowHandle();
     QTest::keyClick(inner, Qt::Key_Escape);
@@ -432,6 +430,69 @@ TEST_F(DialogTest, DismissingDuringInitEndsTheDialogAtOnce) {
   WinDismissDlg(dialog_, 9);
   EXPECT_EQ(WinProcessDlg(dialog_), 9);
   EXPECT_FALSE(widget_->isVisible());
+}
+
+MRESULT DefaultDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
+  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(DialogTest, ByDefaultACommandDismissesTheDialogWithItsId) {
+  struct Case {
+    const char* name;
+    std::function<void(HWND)> act;
+    USHORT result;
+  };
+  const Case cases[] = {
+      {"a push button's click",
+       [](HWND dlg) { QTest::mouseClick(ControlWidget(dlg, kApply), Qt::LeftButton); }, kApply},
+      {"Enter: the default button",
+       [](HWND) { QTest::keyClick(DialogWidget(kDialog), Qt::Key_Return); }, DID_OK},
+      {"Escape", [](HWND) { QTest::keyClick(DialogWidget(kDialog), Qt::Key_Escape); }, DID_CANCEL},
+      {"closing the window", [](HWND) { DialogWidget(kDialog)->close(); }, DID_CANCEL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform_testing::SetDialogDriver(c.act);
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, NULLHANDLE, DefaultDlgProc, module_, kDialog, nullptr),
+              c.result);
+  }
+}
+
+TEST_F(DialogTest, ADismissedDialogRunsAgain) {
+  dismissOn = DID_OK;
+  std::vector<bool> shownWhenStarted;
+  platform_testing::SetDialogDriver([&](HWND) {
+    shownWhenStarted.push_back(widget_->isVisible());
+    QTest::keyClick(widget_, Qt::Key_Return);
+  });
+  Load();
+  dismissWith = 1;
+  EXPECT_EQ(WinProcessDlg(dialog_), 1);
+  EXPECT_FALSE(widget_->isVisible());
+  dismissWith = 2;
+  EXPECT_EQ(WinProcessDlg(dialog_), 2);
+  EXPECT_FALSE(widget_->isVisible());
+  EXPECT_EQ(shownWhenStarted, (std::vector<bool>{true, true}));
+}
+
+MRESULT SelfDestroyingDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_COMMAND && USHORT1FROMMP(mp1) == kApply) {
+    WinDestroyWindow(hwnd);
+    return 0;
+  }
+  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(DialogTest, ADialogThatDestroysItselfWhileRunningEndsItsRun) {
+  HWND running = NULLHANDLE;
+  platform_testing::SetDialogDriver([&](HWND hwnd) {
+    running = hwnd;
+    QTest::mouseClick(ControlWidget(hwnd, kApply), Qt::LeftButton);
+  });
+  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, NULLHANDLE, SelfDestroyingDlgProc, module_, kDialog, nullptr),
+            DID_ERROR);
+  EXPECT_FALSE(WinIsWindow(NULLHANDLE, running));
+  EXPECT_EQ(DialogWidget(kDialog), nullptr);
 }
 
 }  // namespace

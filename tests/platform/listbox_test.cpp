@@ -3,20 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QScrollBar>
 #include <QTest>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/dialog/listbox_items.h"
 #include "platform/dlg.h"
+#include "support/dialog_items.h"
+#include "support/message_sequence.h"
 #include "support/platform_testing.h"
 
 namespace {
 
+using message_sequence::MessagesTo;
+using message_sequence::Notification;
+using message_sequence::SameMessages;
 using platform::CompareListText;
 using platform::ListItems;
 using platform_testing::MessageRecord;
@@ -114,20 +117,6 @@ MRESULT ListDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
 
-std::string Describe(const std::vector<MessageRecord>& messages) {
-  std::ostringstream out;
-  for (const MessageRecord& m : messages) {
-    out << "  hwnd " << m.hwnd << " msg 0x" << std::hex << m.msg << " mp1 0x" << m.mp1 << " mp2 0x"
-        << m.mp2 << std::dec << (m.posted ? " posted" : " sent") << "\n";
-  }
-  return messages.empty() ? "  (none)\n" : out.str();
-}
-
-bool Same(const MessageRecord& a, const MessageRecord& b) {
-  return a.hwnd == b.hwnd && a.msg == b.msg && a.mp1 == b.mp1 && a.mp2 == b.mp2 &&
-         a.posted == b.posted;
-}
-
 class ListBoxTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -150,6 +139,14 @@ class ListBoxTest : public ::testing::Test {
     platform_testing::Reset();
   }
 
+  // A fresh dialog in place of the one loaded.
+  void Reload() {
+    WinDestroyWindow(dialog_);
+    dialog_ = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, ListDlgProc, module_, kDialog, nullptr);
+    ASSERT_NE(dialog_, NULLHANDLE);
+    list_ = WinWindowFromID(dialog_, kList);
+  }
+
   MRESULT Send(USHORT msg, MPARAM mp1, MPARAM mp2, USHORT id = kList) {
     return WinSendDlgItemMsg(dialog_, id, msg, mp1, mp2);
   }
@@ -169,28 +166,15 @@ class ListBoxTest : public ::testing::Test {
   }
 
   // What reached the dialog procedure since recording started.
-  std::vector<MessageRecord> DialogMessages() {
-    std::vector<MessageRecord> out;
-    for (const MessageRecord& m : platform_testing::RecordedMessages())
-      if (m.hwnd == dialog_) out.push_back(m);
-    return out;
-  }
   void ExpectDialogMessages(const std::vector<MessageRecord>& expected) {
-    const auto actual = DialogMessages();
-    const bool same = actual.size() == expected.size() &&
-                      std::equal(actual.begin(), actual.end(), expected.begin(), Same);
-    EXPECT_TRUE(same) << "expected:\n" << Describe(expected) << "actual:\n" << Describe(actual);
+    EXPECT_TRUE(SameMessages(expected, MessagesTo(dialog_)));
   }
   MessageRecord Control(USHORT code, USHORT id = kList) const {
-    return {dialog_, WM_CONTROL, MPFROM2SHORT(static_cast<SHORT>(id), code),
-            MPFROMHWND(WinWindowFromID(dialog_, id)), false};
+    return Notification(dialog_, id, code);
   }
 
   QAbstractItemView* View(USHORT id = kList) {
-    for (QWidget* w : QApplication::allWidgets())
-      if (w->objectName() == QStringLiteral("control-%1").arg(id))
-        if (auto* view = qobject_cast<QAbstractItemView*>(w)) return view;
-    return nullptr;
+    return qobject_cast<QAbstractItemView*>(dialog_items::ControlWidget(dialog_, id));
   }
 
   static inline HMODULE module_ = NULLHANDLE;
@@ -333,6 +317,48 @@ TEST_F(ListBoxTest, OnlyAHorizontallyScrollingListScrollsToItsWidestItem) {
   Send(LM_DELETEITEM, MPFROMSHORT(1), 0, kOther);  // the wide one goes
   platform_testing::Pump();
   EXPECT_EQ(scrolling->horizontalScrollBar()->maximum(), 0);
+}
+
+TEST_F(ListBoxTest, TheSelectedItemComesIntoViewWhetherSelectedBeforeOrAfterShowing) {
+  struct Case {
+    const char* name;
+    bool selectBeforeShowing;
+    bool refill;     // emptied with LM_DELETEALL and filled again first
+    SHORT topIndex;  // set before selecting; -1 for none
+  };
+  const Case cases[] = {
+      {"selected before showing", true, false, -1},
+      {"refilled and selected before showing", true, true, -1},
+      {"selected once shown", false, false, -1},
+      {"refilled and selected once shown", false, true, -1},
+      {"selected after the top index was set", false, false, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reload();
+    for (int i = 0; i < 100; ++i) Insert(LIT_END, ("row" + std::to_string(i)).c_str());
+    QAbstractItemView* view = View();
+    ASSERT_NE(view, nullptr);
+    const auto select = [&] {
+      if (c.refill) {
+        Send(LM_DELETEALL, 0, 0);
+        for (int i = 0; i < 100; ++i) Insert(LIT_END, ("item" + std::to_string(i)).c_str());
+      }
+      if (c.topIndex >= 0) Send(LM_SETTOPINDEX, MPFROMSHORT(c.topIndex), 0);
+      Send(LM_SELECTITEM, MPFROMSHORT(80), MPFROMSHORT(TRUE));
+    };
+    if (c.selectBeforeShowing) select();
+    view->window()->show();
+    platform_testing::Pump();
+    if (!c.selectBeforeShowing) {
+      select();
+      platform_testing::Pump();
+    }
+    const QRect row = view->visualRect(view->model()->index(80, 0));
+    EXPECT_TRUE(view->viewport()->rect().contains(row))
+        << "row at " << row.top() << ".." << row.bottom() << ", viewport height "
+        << view->viewport()->height();
+  }
 }
 
 }  // namespace

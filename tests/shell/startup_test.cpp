@@ -1,7 +1,9 @@
 // The program's start-up path, run in-process: the frame it opens, the
 // timer-failure path and every way of closing the window.
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
@@ -10,6 +12,8 @@
 #include "shell/startup.h"
 #include "state/app_state.h"
 #include "state/settings.h"
+#include "support/dialog_items.h"
+#include "support/loop_watch.h"
 #include "support/platform_testing.h"
 #include "support/program_fixture.h"
 
@@ -61,6 +65,23 @@ TEST_F(StartupTest, WithoutATimerShowsTheBoxAndRunsNoLoop) {
   EXPECT_EQ(box.style, MB_OK | MB_ICONEXCLAMATION);
   EXPECT_EQ(box.parent, HWND_DESKTOP);
   EXPECT_EQ(box.owner, client);
+  EXPECT_FALSE(WinIsWindow(AppState.hab, AppState.hwndFrame));
+}
+
+TEST_F(StartupTest, WithoutATimerTheShownBoxEndsAtItsOkAndSoDoesTheProgram) {
+  platform_testing::SetTimerLimit(0);
+  platform_testing::ShowMessageBoxes();
+  QString text;
+  loop_watch::ActWhileWaiting clickOk([&] {
+    QMessageBox* box = dialog_items::ShownMessageBox();
+    ASSERT_NE(box, nullptr);
+    text = box->text();
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+  });
+  EXPECT_EQ(DayloomMain(), 0);
+  EXPECT_TRUE(clickOk.Acted());
+  EXPECT_FALSE(clickOk.WaitedAfterTheAct());  // no timer would ever have woken it
+  EXPECT_EQ(text, QStringLiteral("Too many clocks or timers"));
   EXPECT_FALSE(WinIsWindow(AppState.hab, AppState.hwndFrame));
 }
 

@@ -24,6 +24,7 @@ class FakeHost final : public platform::Host {
   std::vector<USHORT> alarms;
   DialogDriver dialogDriver;
   IdleDriver idleDriver;
+  int waits = 0;
   int timerLimit = 32;
   USHORT adapter = DISPLAY_8514A;
   std::vector<std::string> driveRoots = {"/"};
@@ -61,7 +62,10 @@ class FakeHost final : public platform::Host {
   }
 
   bool Idle() override {
-    if (!idleDriver) return false;
+    if (!idleDriver) {
+      ++waits;
+      return false;
+    }
     const IdleDriver driver = std::move(idleDriver);
     idleDriver = nullptr;
     driver();
@@ -125,6 +129,9 @@ void SetDialogDriver(DialogDriver driver) {
 void SetIdleDriver(IdleDriver driver) {
   fake().idleDriver = std::move(driver);
 }
+int Waits() {
+  return fake().waits;
+}
 void SetTimerLimit(int limit) {
   fake().timerLimit = limit;
 }
@@ -159,8 +166,10 @@ void Pump() {
     platform::ProcessQtEvents(QEventLoop::AllEvents);
     QMSG qmsg{};
     bool dispatched = false;
-    while (!platform::QuitWaiting() && platform::Take(qmsg)) {
-      WinDispatchMsg(NULLHANDLE, &qmsg);
+    while (!platform::QuitWaiting()) {
+      const platform::Turn turn = platform::TakeTurn(qmsg);
+      if (turn == platform::Turn::Nothing) break;
+      if (turn == platform::Turn::Message) WinDispatchMsg(NULLHANDLE, &qmsg);
       dispatched = true;
     }
     idleRounds = dispatched ? 0 : idleRounds + 1;

@@ -52,6 +52,8 @@ void SetDialogDriver(DialogDriver driver);
 // start-up path of the program can then be driven in-process.
 using IdleDriver = std::function<void()>;
 void SetIdleDriver(IdleDriver driver);
+// How many times a loop has waited for input since the last Reset().
+int Waits();
 
 // Delivers Qt's pending events and every queued message and paint, without
 // waiting; a WM_QUIT stays queued for the loop that owns it.

@@ -15,6 +15,7 @@ namespace {
 struct ButtonState : ControlState {
   QAbstractButton* button = nullptr;  // owned by the dialog's widget
   bool checked = false;
+  bool clickedByMessage = false;  // BM_CLICK: reported at once, not by the loop
 
   void showText(const Window& control) override {
     if (button) button->setText(MnemonicText(control.text));
@@ -52,12 +53,14 @@ class CheckBox : public QCheckBox {
 
 void Clicked(HWND hwnd) {
   Window* w = Find(hwnd);
-  if (!w) return;
-  if (PrimaryStyle(w->style) == BS_PUSHBUTTON) {
+  const ButtonState* state = StateOf(hwnd);
+  if (!w || !state) return;
+  if (PrimaryStyle(w->style) == BS_PUSHBUTTON)
     PostCommand(w->owner, w->id, CMDSRC_PUSHBUTTON);
-  } else {
+  else if (state->clickedByMessage)
     NotifyOwner(hwnd, BN_CLICKED);
-  }
+  else
+    NotifyOwnerFromLoop(hwnd, BN_CLICKED);
 }
 
 }  // namespace
@@ -91,12 +94,16 @@ MRESULT ButtonWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
       const bool previous = state->checked;
       state->checked = USHORT1FROMMP(mp1) != 0;
       if (state->button) state->button->setChecked(state->checked);
-      return previous ? 1 : 0;
+      return previous ? TRUE : FALSE;
     }
     case BM_QUERYCHECK:
-      return state->checked ? 1 : 0;
+      return state->checked ? TRUE : FALSE;
     case BM_CLICK:
-      if (state->button) state->button->click();
+      if (state->button) {
+        state->clickedByMessage = true;
+        state->button->click();
+        if (ButtonState* still = StateOf(hwnd)) still->clickedByMessage = false;
+      }
       return 0;
     default:
       return WinDefWindowProc(hwnd, msg, mp1, mp2);

@@ -33,8 +33,12 @@ MRESULT ListBoxWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
 // The class procedure of a built-in control class, or nullptr.
 PFNWP ControlClassProc(ULONG windowClass);
 
-// Sends WM_CONTROL with the control's id and `code` to its owner.
+// Sends WM_CONTROL with the control's id and `code` to its owner, now: for
+// what the procedure's own messages cause.
 MRESULT NotifyOwner(HWND control, USHORT code);
+// The same for a user's act reported in one of Qt's handlers: the loop sends
+// it in its turn (SendFromLoop).
+void NotifyOwnerFromLoop(HWND control, USHORT code);
 
 // Marks a widget as the view of a control record (also names it
 // "control-<id>", so a test can find it).

@@ -100,7 +100,7 @@ class DialogWidget : public QDialog {
 
   void closeEvent(QCloseEvent* e) override {
     e->ignore();
-    WinPostMsg(hwnd_, WM_CLOSE, 0, 0);
+    WinPostMsg(hwnd_, WM_CLOSE, MPVOID, MPVOID);
   }
 
   void paintEvent(QPaintEvent* e) override {
@@ -123,7 +123,7 @@ class DialogWidget : public QDialog {
         return;
       }
       if (w->proc == ListBoxWindowProc) {
-        NotifyOwner(focus, LN_ENTER);
+        NotifyOwnerFromLoop(focus, LN_ENTER);
         return;
       }
     }
@@ -271,9 +271,15 @@ PFNWP ControlClassProc(ULONG windowClass) {
 MRESULT NotifyOwner(HWND control, USHORT code) {
   const Window* w = Find(control);
   if (!w) return 0;
-  const HWND owner = w->owner;
-  return WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(static_cast<SHORT>(w->id), code),
+  return WinSendMsg(w->owner, WM_CONTROL, MPFROM2SHORT(static_cast<SHORT>(w->id), code),
                     MPFROMHWND(control));
+}
+
+void NotifyOwnerFromLoop(HWND control, USHORT code) {
+  const Window* w = Find(control);
+  if (!w) return;
+  SendFromLoop(w->owner, WM_CONTROL, MPFROM2SHORT(static_cast<SHORT>(w->id), code),
+               MPFROMHWND(control));
 }
 
 void TagControlWidget(QWidget* widget, const Window& control) {
@@ -376,6 +382,7 @@ BOOL WinDismissDlg(HWND hwndDlg, USHORT usResult) {
   state->dismissed = true;
   state->result = usResult;
   if (QWidget* widget = WidgetOf(hwndDlg)) widget->hide();
+  WakeLoop();  // the dialog's loop may be waiting for Qt's events
   return TRUE;
 }
 
@@ -383,6 +390,9 @@ MRESULT WinDefDlgProc(HWND hwndDlg, USHORT msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_CLOSE:  // closing the window is a cancel the procedure decides on
       PostCommand(hwndDlg, DID_CANCEL, CMDSRC_OTHER);
+      return 0;
+    case WM_COMMAND:  // a command the procedure left alone ends the dialog with its id
+      WinDismissDlg(hwndDlg, USHORT1FROMMP(mp1));
       return 0;
     case WM_INITDLG:  // FALSE: the dialog manager places the focus
       return FALSE;

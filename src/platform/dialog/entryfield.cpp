@@ -33,7 +33,7 @@ void Edited(HWND hwnd, const QString& text) {
   EntryFieldState* state = StateOf(w);
   if (!state || state->syncing) return;
   w->text = ToProgramText(text);
-  NotifyOwner(hwnd, EN_CHANGE);
+  NotifyOwnerFromLoop(hwnd, EN_CHANGE);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
-#include <QTimer>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -72,11 +71,18 @@ class WidestItemDelegate : public QStyledItemDelegate {
 
 class ListBoxView;
 
+// Where the view is to scroll once it can: the procedure's last word on it.
+enum class Scroll {
+  Stay,         // where it is
+  ToTop,        // topIndex at the top (LM_SETTOPINDEX, an emptied list, a refill)
+  ToSelection,  // the selected item in view (LM_SELECTITEM)
+};
+
 struct ListBoxState : ControlState {
   std::shared_ptr<ListItems> items = std::make_shared<ListItems>();
   LONG selection = kNone;
   LONG topIndex = 0;
-  bool topIndexSet = false;
+  Scroll scroll = Scroll::Stay;
   std::string widest;  // the longest item (in bytes) seen since the last recount
   bool widestStale = false;
   bool itemsChanged = false;
@@ -95,9 +101,8 @@ ListBoxState* StateOf(HWND hwnd) {
   return w ? dynamic_cast<ListBoxState*>(w->state.get()) : nullptr;
 }
 
-void RaiseSelect(HWND hwnd) {
-  NotifyOwner(hwnd, LN_SELECT);
-}
+// Makes the scroll the procedure asked for, once the view can.
+void ScrollAsAsked(HWND hwnd);
 
 class ListBoxView : public QListView {
  public:
@@ -114,11 +119,15 @@ class ListBoxView : public QListView {
     return QListView::viewportEvent(e);
   }
 
-  // A selection made before the list was laid out comes into view once it is.
+  // A scroll asked for before the list was shown and laid out is made once
+  // it is: a scroll to a row that has no place yet does nothing.
   void showEvent(QShowEvent* e) override {
     QListView::showEvent(e);
-    const QModelIndex current = currentIndex();
-    if (current.isValid()) QTimer::singleShot(0, this, [this] { scrollTo(currentIndex()); });
+    ScrollAsAsked(hwnd_);
+  }
+  void updateGeometries() override {
+    QListView::updateGeometries();
+    ScrollAsAsked(hwnd_);
   }
 
   // A click on the item that is already selected selects it again, and
@@ -129,7 +138,7 @@ class ListBoxView : public QListView {
     const bool again =
         state && hit.isValid() && hit.row() == state->selection && e->button() == Qt::LeftButton;
     QListView::mousePressEvent(e);
-    if (again) RaiseSelect(hwnd_);
+    if (again) NotifyOwnerFromLoop(hwnd_, LN_SELECT);
   }
 
  private:
@@ -147,6 +156,29 @@ class ListBoxView : public QListView {
 
   HWND hwnd_;
 };
+
+void ScrollAsAsked(HWND hwnd) {
+  ListBoxState* state = StateOf(hwnd);
+  if (!state || state->scroll == Scroll::Stay || state->syncing || !state->view) return;
+  if (state->itemsChanged || state->selectionChanged) return;  // once the view caught up
+  ListBoxView* view = state->view;
+  const bool toTop = state->scroll == Scroll::ToTop;
+  const QModelIndex row =
+      state->model->index(static_cast<int>(toTop ? state->topIndex : state->selection));
+  if (!row.isValid()) {
+    state->scroll = Scroll::Stay;
+    return;
+  }
+  if (!view->visualRect(row).isValid()) return;  // not laid out yet
+  state->syncing = true;
+  view->scrollTo(row, toTop ? QAbstractItemView::PositionAtTop : QAbstractItemView::EnsureVisible);
+  // A hidden view is laid out again when shown: the scroll is made again then.
+  if (view->isVisible()) {
+    state->scroll = Scroll::Stay;
+    state->topIndex = view->verticalScrollBar()->value();
+  }
+  state->syncing = false;
+}
 
 void QueueCatchUp(HWND hwnd, ListBoxState& state) {
   if (state.catchUpQueued || !state.view) return;
@@ -183,7 +215,7 @@ void ViewSelectionChanged(HWND hwnd) {
   const LONG picked = rows.isEmpty() ? kNone : rows.front().row();
   if (picked == state->selection) return;
   state->selection = picked;
-  if (picked != kNone) RaiseSelect(hwnd);
+  if (picked != kNone) NotifyOwnerFromLoop(hwnd, LN_SELECT);
 }
 
 // LM_INSERTITEM: mp1 where (LIT_END, LIT_SORTASCENDING, LIT_SORTDESCENDING
@@ -229,7 +261,7 @@ MRESULT DeleteAll(HWND hwnd, ListBoxState& state) {
   state.widest.clear();
   state.widestStale = false;
   state.topIndex = 0;
-  state.topIndexSet = true;
+  state.scroll = Scroll::ToTop;
   ItemsChanged(hwnd, state);
   return TRUE;
 }
@@ -248,8 +280,9 @@ MRESULT SelectItem(HWND hwnd, ListBoxState& state, SHORT pos, bool select) {
   }
   if (pos < 0 || pos >= count) return FALSE;  // nothing to select, nothing raised
   state.selection = pos;
+  state.scroll = Scroll::ToSelection;
   SelectionChanged(hwnd, state);
-  RaiseSelect(hwnd);
+  NotifyOwner(hwnd, LN_SELECT);  // as a click does, but at once
   return TRUE;
 }
 
@@ -279,7 +312,7 @@ MRESULT SetItemText(HWND hwnd, ListBoxState& state, SHORT pos, PCSZ text) {
 MRESULT SetTopIndex(HWND hwnd, ListBoxState& state, SHORT pos) {
   if (pos < 0 || static_cast<std::size_t>(pos) >= state.items->size()) return FALSE;
   state.topIndex = pos;
-  state.topIndexSet = true;
+  state.scroll = Scroll::ToTop;
   SelectionChanged(hwnd, state);
   return TRUE;
 }
@@ -294,7 +327,11 @@ void SyncListBoxView(HWND hwnd) {
   if (!view || (!state->itemsChanged && !state->selectionChanged)) return;
   state->syncing = true;
   if (state->itemsChanged) {
-    if (!state->topIndexSet) state->topIndex = view->verticalScrollBar()->value();
+    if (state->scroll == Scroll::Stay) {
+      // The view starts again from the top: back to where it stood.
+      state->topIndex = view->verticalScrollBar()->value();
+      state->scroll = Scroll::ToTop;
+    }
     if (state->delegate) {
       if (state->widestStale) RecountWidest(*state);
       state->delegate->widest = FromProgramText(state->widest);
@@ -308,16 +345,10 @@ void SyncListBoxView(HWND hwnd) {
     const QModelIndex index = state->model->index(state->selection);
     selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
   }
-  if (state->itemsChanged || state->topIndexSet) {
-    const QModelIndex top = state->model->index(static_cast<int>(state->topIndex));
-    if (top.isValid()) view->scrollTo(top, QAbstractItemView::PositionAtTop);
-  }
-  if (state->selection != kNone && !state->topIndexSet)
-    view->scrollTo(state->model->index(state->selection));
   state->itemsChanged = false;
   state->selectionChanged = false;
-  state->topIndexSet = false;
   state->syncing = false;
+  ScrollAsAsked(hwnd);
 }
 
 void CreateListBoxControl(Window& control, QWidget* parent) {
@@ -342,7 +373,7 @@ void CreateListBoxControl(Window& control, QWidget* parent) {
   QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
                    [hwnd] { ViewSelectionChanged(hwnd); });
   QObject::connect(view, &QAbstractItemView::doubleClicked, view, [hwnd](const QModelIndex& i) {
-    if (i.isValid()) NotifyOwner(hwnd, LN_ENTER);
+    if (i.isValid()) NotifyOwnerFromLoop(hwnd, LN_ENTER);
   });
   QObject::connect(view->verticalScrollBar(), &QScrollBar::valueChanged, view, [hwnd](int value) {
     ListBoxState* s = StateOf(hwnd);

@@ -1,6 +1,7 @@
 // The static class: a line of text, aligned as its DT_* styles say, or an
 // icon resource named by its text ("#1").
 #include <QLabel>
+#include <QStyle>
 #include <cstdlib>
 #include <memory>
 
@@ -45,10 +46,13 @@ void CreateStaticControl(Window& control, QWidget* parent, HMODULE hmod) {
   auto state = std::make_unique<StaticState>();
   auto* label = new QLabel(parent);
   label->setTextFormat(Qt::PlainText);
-  if ((control.style & 0x000F) == SS_ICON) {
+  if ((control.style & SS_PRIMARYSTYLES) == SS_ICON) {
     state->icon = true;
+    // At the display's icon size: the template leaves room for that, not
+    // for the resource's own size.
     if (const IconResource* icon = FindIcon(hmod, ResourceIdOf(control.text))) {
-      label->setPixmap(IconPixmap(*icon));
+      const int size = label->style()->pixelMetric(QStyle::PM_LargeIconSize, nullptr, label);
+      label->setPixmap(IconPixmap(*icon, size, label->devicePixelRatioF()));
     }
   } else {
     label->setAlignment(AlignmentOf(control.style));

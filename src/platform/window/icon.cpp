@@ -13,13 +13,18 @@ const IconResource* FindIcon(HMODULE hmod, USHORT id) {
   return nullptr;
 }
 
-QPixmap IconPixmap(const IconResource& icon) {
+namespace {
+
+constexpr std::size_t kColours = 16;  // 4 bits a pel
+constexpr QRgb kOpaque = 0xFF000000u;
+
+QImage IconImage(const IconResource& icon) {
   const int w = icon.cx;
   const int h = icon.cy;
   const std::size_t colourRow = static_cast<std::size_t>(w + 1) / 2;
   const std::size_t maskRow = static_cast<std::size_t>(w + 7) / 8;
   if (icon.colourBits.size() < colourRow * h || icon.maskBits.size() < maskRow * h * 2 ||
-      icon.palette.size() < 16)
+      icon.palette.size() < kColours)
     return {};
   QImage image(w, h, QImage::Format_ARGB32);
   for (int y = 0; y < h; ++y) {
@@ -27,10 +32,28 @@ QPixmap IconPixmap(const IconResource& icon) {
       const BYTE pair = icon.colourBits[y * colourRow + x / 2];
       const int index = x % 2 ? pair & 0x0F : pair >> 4;
       const bool transparent = (icon.maskBits[y * maskRow + x / 8] >> (7 - x % 8)) & 1;
-      image.setPixel(x, y, transparent ? 0u : 0xFF000000u | icon.palette[index]);
+      image.setPixel(x, y, transparent ? 0u : kOpaque | icon.palette[index]);
     }
   }
-  return QPixmap::fromImage(image);
+  return image;
+}
+
+}  // namespace
+
+QPixmap IconPixmap(const IconResource& icon) {
+  return QPixmap::fromImage(IconImage(icon));
+}
+
+QPixmap IconPixmap(const IconResource& icon, int size, qreal devicePixelRatio) {
+  const QImage image = IconImage(icon);
+  if (image.isNull()) return {};
+  const int pels = qRound(size * devicePixelRatio);
+  QPixmap pixmap = QPixmap::fromImage(
+      image.size() == QSize(pels, pels)
+          ? image
+          : image.scaled(pels, pels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  pixmap.setDevicePixelRatio(devicePixelRatio);
+  return pixmap;
 }
 
 }  // namespace platform

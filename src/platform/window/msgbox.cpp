@@ -39,7 +39,10 @@ USHORT ShowMessageBox(const MessageBoxRequest& request) {
                   FromProgramText(request.text), QMessageBox::Ok, TopLevelOf(request.owner));
   box.setWindowModality(Qt::ApplicationModal);
   bool done = false;
-  QObject::connect(&box, &QDialog::finished, [&done] { done = true; });
+  QObject::connect(&box, &QDialog::finished, [&done] {
+    done = true;
+    WakeLoop();  // the box's loop may be waiting for Qt's events
+  });
   box.show();
   RunModalLoop([&done] { return done; });
   return MBID_OK;

@@ -16,6 +16,7 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL* prclPaint) {
   platform::Window* w = platform::Find(hwnd);
   if (!w) return NULLHANDLE;
   w->invalid = false;
+  w->paintBegun = true;
   platform::SurfacePaintBegins(w->surface);
   if (prclPaint) {
     const QSize size = w->widget ? w->widget->size() : QSize();

@@ -17,8 +17,13 @@ namespace platform {
 
 namespace {
 
+struct Queued {
+  QMSG qmsg;
+  bool send;  // queued by SendFromLoop: sent in its turn, never taken
+};
+
 struct Queue {
-  std::deque<QMSG> messages;
+  std::deque<Queued> messages;
   std::vector<HWND> invalid;  // windows due for WM_PAINT, in order
   QApplication* ownApp = nullptr;
   int depth = 0;  // queues created and not yet destroyed
@@ -30,19 +35,27 @@ Queue& queue() {
   return q;
 }
 
+// One thread: one anchor block and one queue, always these.
+constexpr HAB kAnchorBlock = 1;
+constexpr HMQ kQueue = 1;
+
 ULONG Now() {
   return queue().clock.isValid() ? static_cast<ULONG>(queue().clock.elapsed()) : 0;
 }
 
 }  // namespace
 
-// A queued message, or else a paint, or else nothing.
-bool Take(QMSG& qmsg) {
+Turn TakeTurn(QMSG& qmsg) {
   auto& q = queue();
   if (!q.messages.empty()) {
-    qmsg = q.messages.front();
+    const Queued next = q.messages.front();
     q.messages.pop_front();
-    return true;
+    if (next.send) {
+      WinSendMsg(next.qmsg.hwnd, next.qmsg.msg, next.qmsg.mp1, next.qmsg.mp2);
+      return Turn::Sent;
+    }
+    qmsg = next.qmsg;
+    return Turn::Message;
   }
   while (!q.invalid.empty()) {
     const HWND hwnd = q.invalid.front();
@@ -50,15 +63,24 @@ bool Take(QMSG& qmsg) {
     const Window* w = Find(hwnd);
     if (w && w->invalid) {
       qmsg = {hwnd, WM_PAINT, MPVOID, MPVOID, Now(), {0, 0}};
-      return true;
+      return Turn::Message;
     }
   }
-  return false;
+  return Turn::Nothing;
 }
 
 bool QuitWaiting() {
   const auto& messages = queue().messages;
-  return !messages.empty() && messages.front().msg == WM_QUIT;
+  return !messages.empty() && !messages.front().send && messages.front().qmsg.msg == WM_QUIT;
+}
+
+void WakeLoop() {
+  if (auto* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
+}
+
+void SendFromLoop(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
+  queue().messages.push_back({{hwnd, msg, mp1, mp2, Now(), {0, 0}}, true});
+  WakeLoop();
 }
 
 namespace {
@@ -68,7 +90,14 @@ namespace {
 bool NextMessage(QMSG& qmsg, const std::function<bool()>& ended) {
   for (;;) {
     if (ended && ended()) return false;
-    if (Take(qmsg)) return true;
+    switch (TakeTurn(qmsg)) {
+      case Turn::Message:
+        return true;
+      case Turn::Sent:
+        continue;
+      case Turn::Nothing:
+        break;
+    }
     if (host().Idle()) continue;
     ProcessQtEvents(QEventLoop::WaitForMoreEvents);
   }
@@ -86,7 +115,7 @@ void Invalidate(HWND hwnd) {
   if (!w || w->invalid) return;
   w->invalid = true;
   queue().invalid.push_back(hwnd);
-  if (auto* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
+  WakeLoop();
 }
 
 void PostCommand(HWND hwnd, USHORT id, USHORT source) {
@@ -94,8 +123,10 @@ void PostCommand(HWND hwnd, USHORT id, USHORT source) {
 }
 
 bool TimerMessageWaiting(HWND hwnd, USHORT idTimer) {
-  for (const QMSG& m : queue().messages)
-    if (m.hwnd == hwnd && m.msg == WM_TIMER && USHORT1FROMMP(m.mp1) == idTimer) return true;
+  for (const Queued& m : queue().messages)
+    if (!m.send && m.qmsg.hwnd == hwnd && m.qmsg.msg == WM_TIMER &&
+        USHORT1FROMMP(m.qmsg.mp1) == idTimer)
+      return true;
   return false;
 }
 
@@ -117,7 +148,7 @@ void RunModalLoop(const std::function<bool()>& ended) {
 using platform::queue;
 
 HAB WinInitialize(USHORT) {
-  return 1;
+  return platform::kAnchorBlock;
 }
 
 BOOL WinTerminate(HAB) {
@@ -134,7 +165,7 @@ HMQ WinCreateMsgQueue(HAB, SHORT) {
   }
   queue().clock.start();
   ++queue().depth;
-  return 1;
+  return platform::kQueue;
 }
 
 BOOL WinDestroyMsgQueue(HMQ) {
@@ -149,8 +180,8 @@ BOOL WinDestroyMsgQueue(HMQ) {
 }
 
 BOOL WinPostMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
-  queue().messages.push_back({hwnd, msg, mp1, mp2, platform::Now(), {0, 0}});
-  if (auto* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
+  queue().messages.push_back({{hwnd, msg, mp1, mp2, platform::Now(), {0, 0}}, false});
+  platform::WakeLoop();
   return TRUE;
 }
 
@@ -160,14 +191,16 @@ BOOL WinGetMsg(HAB, QMSG* pqmsg, HWND, USHORT, USHORT) {
 }
 
 MRESULT WinDispatchMsg(HAB, const QMSG* pqmsg) {
+  if (pqmsg->msg != WM_PAINT) return platform::DeliverPosted(*pqmsg);
+  if (platform::Window* w = platform::Find(pqmsg->hwnd)) w->paintBegun = false;
   const MRESULT result = platform::DeliverPosted(*pqmsg);
-  if (pqmsg->msg == WM_PAINT) {
-    // A procedure that did not validate, or did not end its paint, must
-    // neither be painted again and again nor hold its surface's changes back.
-    if (platform::Window* w = platform::Find(pqmsg->hwnd)) {
-      w->invalid = false;
-      platform::SurfacePaintEnds(w->surface);
-    }
+  // A procedure that did not validate, or did not end its paint, must
+  // neither be painted again and again nor hold its surface's changes back.
+  // One that began a paint was validated then: what it invalidated since
+  // is due again.
+  if (platform::Window* w = platform::Find(pqmsg->hwnd)) {
+    if (!w->paintBegun) w->invalid = false;
+    platform::SurfacePaintEnds(w->surface);
   }
   return result;
 }

@@ -11,6 +11,15 @@ namespace platform {
 // Marks a window as due for WM_PAINT (the queue delivers it when idle).
 void Invalidate(HWND hwnd);
 
+// Wakes a loop that waits for Qt's events: something it looks at changed.
+void WakeLoop();
+
+// For a user's act reported in one of Qt's handlers: the loop sends the
+// message (as WinSendMsg does) in its turn, after what was queued before it,
+// so that a procedure that runs a loop of its own or destroys its window
+// does so outside Qt's handler. It is never returned by WinGetMsg.
+void SendFromLoop(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
+
 // A modal loop on the one queue until `ended` says so; it looks again after
 // every message and every round of Qt's events. A WM_QUIT that arrives ends
 // it and stays queued for the loop outside.
@@ -22,9 +31,11 @@ void PostCommand(HWND hwnd, USHORT id, USHORT source);
 // Whether a WM_TIMER of that timer already waits in the queue.
 bool TimerMessageWaiting(HWND hwnd, USHORT idTimer);
 
-// Takes the next queued message, or else a paint that is due; false when
-// there is neither. Does not wait.
-bool Take(QMSG& qmsg);
+// One turn of the queue, without waiting: a message queued by SendFromLoop
+// is sent (Sent); else the next posted message, or else a paint that is
+// due, is taken (Message); else Nothing.
+enum class Turn { Nothing, Sent, Message };
+Turn TakeTurn(QMSG& qmsg);
 // Whether the next queued message is a WM_QUIT.
 bool QuitWaiting();
 

@@ -31,6 +31,7 @@ struct Window {
   std::string text;           // the program's text, as bytes
   QWidget* widget = nullptr;  // deleted with its top-level widget
   bool invalid = false;       // a WM_PAINT is due
+  bool paintBegun = false;    // WinBeginPaint was called during this WM_PAINT
   HVPS surface = NULLHANDLE;  // associated character surface
   std::unique_ptr<WindowState> state;
 };

@@ -14,6 +14,10 @@ const ResourceDirectory* ResourcesOf(HMODULE hmod);
 HMODULE AddResourceModule(const ResourceDirectory* resources);
 
 const IconResource* FindIcon(HMODULE hmod, USHORT id);
+// The icon at its own size in pels; a null pixmap when its data is short.
 QPixmap IconPixmap(const IconResource& icon);
+// The icon `size` pels square on a display of that device pixel ratio: its
+// own pels where the ratio asks for as many, smoothly scaled otherwise.
+QPixmap IconPixmap(const IconResource& icon, int size, qreal devicePixelRatio);
 
 }  // namespace platform

@@ -12,6 +12,8 @@
 namespace platform {
 namespace {
 
+constexpr USHORT kNoTimer = 0;  // what WinStartTimer returns when it starts none
+
 std::map<std::pair<HWND, USHORT>, std::unique_ptr<QTimer>>& timers() {
   static std::map<std::pair<HWND, USHORT>, std::unique_ptr<QTimer>> t;
   return t;
@@ -27,13 +29,13 @@ void StopTimersOf(HWND hwnd) {
 }  // namespace platform
 
 USHORT WinStartTimer(HAB, HWND hwnd, USHORT idTimer, USHORT dtTimeout) {
-  if (!platform::Find(hwnd) || idTimer == 0) return 0;
+  if (!platform::Find(hwnd) || idTimer == platform::kNoTimer) return platform::kNoTimer;
   auto& t = platform::timers();
   auto& timer = t[{hwnd, idTimer}];
   if (!timer) {
     if (static_cast<int>(t.size()) > platform::host().TimerLimit()) {
       t.erase({hwnd, idTimer});
-      return 0;
+      return platform::kNoTimer;
     }
     timer = std::make_unique<QTimer>();
     QObject::connect(timer.get(), &QTimer::timeout, [hwnd, idTimer] {

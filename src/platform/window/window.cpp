@@ -55,8 +55,8 @@ HWND CreateWindowRecord(Window window, MPARAM createData,
   auto& record = registry().windows[hwnd];
   record = std::make_unique<Window>(std::move(window));
   if (makeWidget) record->widget = makeWidget(hwnd);
-  if (WinSendMsg(hwnd, WM_CREATE, createData, MPVOID) != 0) {
-    // The procedure refused; the window never existed.
+  if (WinSendMsg(hwnd, WM_CREATE, createData, MPVOID) != FALSE) {
+    // The procedure refused (TRUE); the window never existed.
     QWidget* widget = Find(hwnd)->widget;
     registry().windows.erase(hwnd);
     delete widget;

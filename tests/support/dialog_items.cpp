@@ -1,19 +1,21 @@
-#include "config_test_support.h"
+#include "support/dialog_items.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QTest>
-#include <QWidget>
 
-namespace config_test {
+#include "support/platform_testing.h"
+
+namespace dialog_items {
 
 std::vector<std::string> ListItems(HWND hwndDlg, USHORT idList) {
   const LONG count =
       LONGFROMMR(WinSendDlgItemMsg(hwndDlg, idList, LM_QUERYITEMCOUNT, MPVOID, MPVOID));
   std::vector<std::string> items;
   for (SHORT i = 0; i < count; ++i) {
-    char text[64] = {};
+    char text[256] = {};
     WinSendDlgItemMsg(hwndDlg, idList, LM_QUERYITEMTEXT, MPFROM2SHORT(i, sizeof text),
                       MPFROMP(text));
     items.emplace_back(text);
@@ -41,20 +43,51 @@ bool Checked(HWND hwndDlg, USHORT idButton) {
   return SHORT1FROMMR(WinSendDlgItemMsg(hwndDlg, idButton, BM_QUERYCHECK, MPVOID, MPVOID)) != 0;
 }
 
-void Click(HWND hwndDlg, USHORT idControl) {
+QWidget* DialogWidget(USHORT id) {
+  const QString name = QStringLiteral("dialog-%1").arg(id);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == name) return w;
+  return nullptr;
+}
+
+QWidget* ControlWidget(HWND hwndDlg, USHORT idControl) {
   const HWND control = WinWindowFromID(hwndDlg, idControl);
+  if (!control) return nullptr;
   for (QWidget* widget : QApplication::allWidgets()) {
     const QVariant tag = widget->property("hwnd");
-    if (tag.isValid() && tag.value<quint32>() == control) {
-      QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(4, widget->height() / 2));
-      return;
-    }
+    if (tag.isValid() && tag.value<quint32>() == control) return widget;
   }
-  ADD_FAILURE() << "no widget for control " << idControl;
+  return nullptr;
+}
+
+QRect ItemRect(HWND hwndDlg, USHORT idList, SHORT position) {
+  auto* view = qobject_cast<QAbstractItemView*>(ControlWidget(hwndDlg, idList));
+  if (!view) {
+    ADD_FAILURE() << "no list view for control " << idList;
+    return {};
+  }
+  QCoreApplication::sendPostedEvents(view, QEvent::MetaCall);  // the view catches up
+  return view->visualRect(view->model()->index(position, 0));
+}
+
+QMessageBox* ShownMessageBox() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
+  return nullptr;
+}
+
+void Click(HWND hwndDlg, USHORT idControl) {
+  QWidget* widget = ControlWidget(hwndDlg, idControl);
+  if (!widget) {
+    ADD_FAILURE() << "no widget for control " << idControl;
+    return;
+  }
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(4, widget->height() / 2));
+  platform_testing::Pump();
 }
 
 void Press(HWND hwndDlg, USHORT idButton) {
   WinSendMsg(hwndDlg, WM_COMMAND, MPFROMUSHORT(idButton), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
 }
 
-}  // namespace config_test
+}  // namespace dialog_items
