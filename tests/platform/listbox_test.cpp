@@ -378,6 +378,23 @@ TEST_F(ListBoxTest, SortedInsertionFoldsCaseAndAccentsEitherWay) {
   EXPECT_EQ(Texts(kOther), std::vector<std::string>(ascending.rbegin(), ascending.rend()));
 }
 
+TEST_F(ListBoxTest, AListHoldsAsManyItemsAsAShortPositionAddresses) {
+  constexpr LONG kMost = 32767;
+  for (LONG i = 0; i < kMost; ++i) ASSERT_EQ(Insert(LIT_END, "item"), i);
+  for (SHORT where : {LIT_END, LIT_SORTASCENDING, LIT_SORTDESCENDING, SHORT{0}})
+    EXPECT_EQ(Insert(where, "more"), LIT_MEMERROR) << where;
+  EXPECT_EQ(LONGFROMMR(Send(LM_QUERYITEMCOUNT, 0, 0)), kMost);
+  char buffer[8];
+  EXPECT_EQ(LONGFROMMR(Send(LM_QUERYITEMTEXT, MPFROM2SHORT(kMost - 1, 8), MPFROMP(buffer))), 4);
+  EXPECT_STREQ(buffer, "item");  // the last position still answers
+  EXPECT_EQ(LONGFROMMR(Send(LM_DELETEITEM, MPFROMSHORT(0), 0)), kMost - 1);
+  EXPECT_EQ(Insert(LIT_SORTASCENDING, "more"), kMost - 1);  // after every "item"
+  platform_testing::Pump();
+  QAbstractItemView* view = View();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->model()->rowCount(), kMost);
+}
+
 TEST_F(ListBoxTest, AClickSelectsAndReportsLikeTheMessageAndADoubleClickEnters) {
   for (const char* t : {"zero", "one", "two"}) Insert(LIT_END, t);
   QAbstractItemView* view = View();

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "platform/dialog/controls.h"
@@ -22,6 +23,8 @@ namespace platform {
 namespace {
 
 constexpr LONG kNone = LIT_NONE;
+// As many items as a SHORT position can address.
+constexpr std::size_t kMaxItems = std::numeric_limits<SHORT>::max();
 
 // The items as the view knows them: the count changes only when the view is
 // told (a reset), so the view never sees a row count it was not told of.
@@ -189,8 +192,9 @@ void ViewSelectionChanged(HWND hwnd) {
 // LM_INSERTITEM: mp1 where (LIT_END, LIT_SORTASCENDING, LIT_SORTDESCENDING
 // or a position; past the end appends), mp2 the text.
 MRESULT InsertItem(HWND hwnd, ListBoxState& state, SHORT where, PCSZ text) {
-  std::string item = text ? text : "";
   ListItems& items = *state.items;
+  if (items.size() >= kMaxItems) return MRFROMLONG(LIT_MEMERROR);
+  std::string item = text ? text : "";
   std::size_t pos;
   if (where == LIT_SORTASCENDING || where == LIT_SORTDESCENDING) {
     pos = items.sortedPosition(item, where == LIT_SORTDESCENDING);
