@@ -461,4 +461,19 @@ TEST_F(ListBoxTest, OnlyAHorizontallyScrollingListScrollsToItsWidestItem) {
   EXPECT_EQ(scrolling->horizontalScrollBar()->maximum(), 0);
 }
 
+TEST_F(ListBoxTest, TheWidestItemIsTheOneOfMostCharactersNotBytes) {
+  QAbstractItemView* scrolling = View(kOther);
+  ASSERT_NE(scrolling, nullptr);
+  scrolling->window()->show();
+  Insert(LIT_END, std::string(60, 'W').c_str(), kOther);
+  platform_testing::Pump();
+  const int range = scrolling->horizontalScrollBar()->maximum();
+  ASSERT_GT(range, 0);
+  std::string narrow;  // 40 narrow letters in 80 bytes
+  for (int i = 0; i < 40; ++i) narrow += "\xC3\xAD";
+  Insert(LIT_END, narrow.c_str(), kOther);
+  platform_testing::Pump();
+  EXPECT_EQ(scrolling->horizontalScrollBar()->maximum(), range);
+}
+
 }  // namespace

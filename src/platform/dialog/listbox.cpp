@@ -80,7 +80,8 @@ struct ListBoxState : ControlState {
   LONG selection = kNone;
   LONG topIndex = 0;
   bool topIndexSet = false;
-  std::string widest;  // the longest item (in bytes) seen since the last recount
+  std::string widest;  // the longest item (in characters) seen since the last recount
+  std::size_t widestLength = 0;
   bool widestStale = false;
   bool itemsChanged = false;
   bool selectionChanged = false;
@@ -169,11 +170,15 @@ void SelectionChanged(HWND hwnd, ListBoxState& state) {
 }
 
 void NoteWidest(ListBoxState& state, const std::string& text) {
-  if (text.size() > state.widest.size()) state.widest = text;
+  const std::size_t length = CharacterCount(text);
+  if (length <= state.widestLength) return;
+  state.widest = text;
+  state.widestLength = length;
 }
 
 void RecountWidest(ListBoxState& state) {
   state.widest.clear();
+  state.widestLength = 0;
   for (std::size_t i = 0; i < state.items->size(); ++i) NoteWidest(state, state.items->at(i));
   state.widestStale = false;
 }
@@ -215,7 +220,7 @@ MRESULT InsertItem(HWND hwnd, ListBoxState& state, SHORT where, PCSZ text) {
 MRESULT DeleteItem(HWND hwnd, ListBoxState& state, SHORT pos) {
   ListItems& items = *state.items;
   if (pos >= 0 && static_cast<std::size_t>(pos) < items.size()) {
-    if (items.at(static_cast<std::size_t>(pos)).size() >= state.widest.size())
+    if (CharacterCount(items.at(static_cast<std::size_t>(pos))) >= state.widestLength)
       state.widestStale = true;
     items.erase(static_cast<std::size_t>(pos));
     if (state.selection == pos)
@@ -231,6 +236,7 @@ MRESULT DeleteAll(HWND hwnd, ListBoxState& state) {
   state.items->clear();
   state.selection = kNone;
   state.widest.clear();
+  state.widestLength = 0;
   state.widestStale = false;
   state.topIndex = 0;
   state.topIndexSet = true;

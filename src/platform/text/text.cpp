@@ -84,6 +84,12 @@ std::string EditedProgramText(std::string_view before, const QString& shown, qsi
   return out;
 }
 
+std::size_t CharacterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); i += DecodeUtf8(text, i).length) ++count;
+  return count;
+}
+
 std::size_t WholeCharactersWithin(std::string_view text, std::size_t limit) {
   std::size_t end = 0;
   while (end < text.size()) {

@@ -20,6 +20,10 @@ std::string ToProgramText(const QString& text);
 // ones too); only the edited middle is new.
 std::string EditedProgramText(std::string_view before, const QString& shown, qsizetype cursor);
 
+// The number of characters that `text` shows (a byte that is not UTF-8
+// shows as one).
+std::size_t CharacterCount(std::string_view text);
+
 // The length of the longest start of `text` that is at most `limit` bytes
 // and cuts no character in half.
 std::size_t WholeCharactersWithin(std::string_view text, std::size_t limit);
