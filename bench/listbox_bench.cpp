@@ -25,9 +25,9 @@ constexpr DlgTemplate kTemplate = {
 const DlgTemplate* const kDialogs[] = {&kTemplate};
 const ResourceDirectory kResources = {{}, {}, {}, kDialogs};
 
-// Names of 4 to 12 letters in mixed case. ASCII names use A-Z alone;
-// accented names draw a third of their letters from Latin, Greek and
-// Cyrillic letters with and without accents, in both cases (UTF-8).
+// Names of 4 to 12 letters in mixed case: ASCII names of the letters A to
+// Z alone; accented names draw a third of their letters from Latin, Greek
+// and Cyrillic letters, most of them accented, in both cases (UTF-8).
 enum class Names { Ascii, Accented };
 
 std::vector<std::string> RandomNames(std::size_t count, Names kind) {
