@@ -43,30 +43,27 @@ TEST(ListTextOrder, FoldsCaseAndAccentsThenBreaksTiesByBytes) {
       {"_x", "ax", -1},  // '_' (0x5F) against the folded 'a' (0x61)
       {"\x82", "z", 1},  // a byte that is not UTF-8 after every letter
       // Accented letters sort with their base letter, in either case.
-      {"\xC3\xA9mile", "Eliza", 1},
-      {"\xC3\xA9mile", "Fred", -1},
-      {"\xC3\x84rger", "azur", -1},  // Ä
-      {"\xC3\x98re", "Otto", -1},    // Ø has no accent to strip, but a stroke
-      {"\xC5\x81\xC3\xB3"
-       "d\xC5\xBA",
-       "Lyon", -1},                                                         // Łódź
-      {"\xD0\x96\xD1\x83\xD0\xBA", "\xD0\xB6\xD0\xB0\xD0\xB1\xD0\xB0", 1},  // Жук, жаба
-      {"\xCE\xA3\xCE\xBF\xCF\x86\xCE\xAF\xCE\xB1", "\xCF\x83\xCE\xBF\xCF\x86\xCF\x8C\xCF\x82",
-       -1},  // Σοφία, σοφός: ι before ο
+      {"émile", "Eliza", 1},
+      {"émile", "Fred", -1},
+      {"Ärger", "azur", -1},
+      {"Øre", "Otto", -1},  // Ø has no accent to strip, but a stroke
+      {"Łódź", "Lyon", -1},
+      {"Жук", "жаба", 1},
+      {"Σοφία", "σοφός", -1},  // ι before ο
       // Same letters: the bytes decide, unaccented first.
-      {"emile", "\xC3\x89mile", -1},
-      {"\xC3\x89mile", "\xC3\xA9mile", -1},
-      // A decomposed accent counts as little as a composed one.
+      {"emile", "Émile", -1},
+      {"Émile", "émile", -1},
+      // A decomposed accent (U+0301) counts as little as a composed one.
       {"e\xCC\x81mile", "emma", -1},
-      {"e\xCC\x81mile", "\xC3\xA9mile", -1},
+      {"e\xCC\x81mile", "émile", -1},
       // Beyond the letters: other scripts, then bytes that are not UTF-8.
-      {"\xE5\xAD\x97", "zzz", 1},               // 字
-      {"\xF0\x9F\x98\x80", "\xE5\xAD\x97", 1},  // an emoji after 字
-      {"\xF0\x9F\x98\x80", "\x80", -1},         // and before a stray byte
-      {"caf\xE9", "caf\xC3\xA9", 1},            // é in code page 1252
+      {"字", "zzz", 1},
+      {"\xF0\x9F\x98\x80", "字", 1},     // an emoji after 字
+      {"\xF0\x9F\x98\x80", "\x80", -1},  // and before a stray byte
+      {"caf\xE9", "café", 1},            // é in code page 1252
       {"caf\xE9", "cafz", 1},
-      {"\xFE", "\xFF", -1},       // by their values
-      {"a\xC3", "a\xC3\xA9", 1},  // a cut sequence
+      {"\xFE", "\xFF", -1},  // by their values
+      {"a\xC3", "aé", 1},    // a cut sequence
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CompareListText(c.a, c.b), c.expected) << c.a << " vs " << c.b;
@@ -78,32 +75,10 @@ TEST(ListTextOrder, FoldsCaseAndAccentsThenBreaksTiesByBytes) {
 // that sorted insertion finds one place for each text.
 TEST(ListTextOrder, IsATotalOrder) {
   const std::vector<std::string> texts = {
-      "",
-      "a",
-      "A",
-      "ab",
-      "aB",
-      "\xC3\xA1",
-      "\xC3\x81",
-      "a\xCC\x81",
-      "a\xCC\x81"
-      "b",
-      "\xC3\xA1"
-      "b",
-      "b",
-      "\x80",
-      "\xC3",
-      "\xC3\xA1\xFF",
-      "a\xFF",
-      "\xE2\x82",
-      "\xE2\x82\xAC",
-      "\xF0\x9F\x98\x80",
-      "\xEF\xBF\xBF",
-      "\xEF\xBF\xBD",
-      "\xC5\x81",
-      "l",
-      "L",
-      "\xCC\x81",
+      "",       "a",         "A",          "ab",       "aB", "á",
+      "Á",      "a\xCC\x81", "a\xCC\x81z", "áz",       "b",  "\x80",
+      "\xC3",   "á\xFF",     "a\xFF",      "\xE2\x82", "€",  "\xF0\x9F\x98\x80",
+      "\uFFFF", "\uFFFD",    "Ł",          "l",        "L",  "\xCC\x81",
   };
   for (const std::string& a : texts) {
     EXPECT_EQ(CompareListText(a, a), 0) << a;
@@ -346,7 +321,7 @@ TEST_F(ListBoxTest, ItemTextIsTruncatedToTheBuffer) {
 }
 
 TEST_F(ListBoxTest, ItemsKeepTheirBytesAndTheViewMarksThoseThatAreNotUtf8) {
-  const std::vector<std::string> names = {"caf\xC3\xA9.txt", "caf\xE9.txt", "\xFF\xFE"};
+  const std::vector<std::string> names = {"café.txt", "caf\xE9.txt", "\xFF\xFE"};
   for (const std::string& name : names) Insert(LIT_END, name.c_str());
   EXPECT_EQ(Texts(), names);
   EXPECT_EQ(LONGFROMMR(Send(LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(0), 0)), 9);  // in bytes
@@ -358,22 +333,21 @@ TEST_F(ListBoxTest, ItemsKeepTheirBytesAndTheViewMarksThoseThatAreNotUtf8) {
   platform_testing::Pump();
   QAbstractItemView* view = View();
   ASSERT_NE(view, nullptr);
-  const QStringList shown = {QStringLiteral("caf\u00E9.txt"), QStringLiteral("caf\uFFFD.txt"),
+  const QStringList shown = {QStringLiteral("café.txt"), QStringLiteral("caf\uFFFD.txt"),
                              QStringLiteral("\uFFFD\uFFFD")};
   for (int row = 0; row < shown.size(); ++row)
     EXPECT_EQ(view->model()->index(row, 0).data().toString(), shown[row]) << row;
 }
 
 TEST_F(ListBoxTest, SortedInsertionFoldsCaseAndAccentsEitherWay) {
-  const char* names[] = {"Fred",  "\xC3\xA9mile", "\xFFx",   "Eliza",      "\xC3\x89mile",
-                         "emile", "zo\xC3\xAB",   "caf\xE9", "Caf\xC3\xA9"};
+  const char* names[] = {"Fred",  "émile", "\xFFx",   "Eliza", "Émile",
+                         "emile", "zoë",   "caf\xE9", "Café"};
   for (const char* name : names) {
     Insert(LIT_SORTASCENDING, name);
     Insert(LIT_SORTDESCENDING, name, kOther);
   }
-  const std::vector<std::string> ascending = {"Caf\xC3\xA9", "caf\xE9",      "Eliza",
-                                              "emile",       "\xC3\x89mile", "\xC3\xA9mile",
-                                              "Fred",        "zo\xC3\xAB",   "\xFFx"};
+  const std::vector<std::string> ascending = {"Café",  "caf\xE9", "Eliza", "emile", "Émile",
+                                              "émile", "Fred",    "zoë",   "\xFFx"};
   EXPECT_EQ(Texts(), ascending);
   EXPECT_EQ(Texts(kOther), std::vector<std::string>(ascending.rbegin(), ascending.rend()));
 }
@@ -470,7 +444,7 @@ TEST_F(ListBoxTest, TheWidestItemIsTheOneOfMostCharactersNotBytes) {
   const int range = scrolling->horizontalScrollBar()->maximum();
   ASSERT_GT(range, 0);
   std::string narrow;  // 40 narrow letters in 80 bytes
-  for (int i = 0; i < 40; ++i) narrow += "\xC3\xAD";
+  for (int i = 0; i < 40; ++i) narrow += "í";
   Insert(LIT_END, narrow.c_str(), kOther);
   platform_testing::Pump();
   EXPECT_EQ(scrolling->horizontalScrollBar()->maximum(), range);

@@ -28,8 +28,8 @@ TEST(ProgramText, ShowsUtf8AndMarksEachByteThatIsNot) {
     QString shown;
   } cases[] = {
       {"ASCII", "File.txt", QStringLiteral("File.txt")},
-      {"two, three and four bytes", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
-       QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80")},
+      {"two, three and four bytes", "café € \xF0\x9F\x98\x80",
+       QString::fromUcs4(U"café € \U0001F600")},
       {"code page bytes", "caf\xE9 \x82", QStringLiteral("caf\uFFFD \uFFFD")},
       {"a stray continuation byte", "a\x80z", QStringLiteral("a\uFFFDz")},
       {"an overlong slash", "\xC0\xAF", QStringLiteral("\uFFFD\uFFFD")},
@@ -54,27 +54,16 @@ TEST(ProgramText, AnEditKeepsTheBytesItDidNotTouch) {
       {"append", "caf\xE9", QStringLiteral("caf\uFFFD.txt"), 8, "caf\xE9.txt"},
       {"insert before", "\xFF\xFE", QStringLiteral("/\uFFFD\uFFFD"), 1, "/\xFF\xFE"},
       {"insert between", "\xFF\xFE", QStringLiteral("\uFFFDx\uFFFD"), 2, "\xFFx\xFE"},
-      {"delete the mark",
-       "a\xFF"
-       "b",
-       QStringLiteral("ab"), 1, "ab"},
-      {"delete beside it",
-       "a\xFF"
-       "bc",
-       QStringLiteral("a\uFFFDc"), 2,
-       "a\xFF"
-       "c"},
+      {"delete the mark", "x\xFFy", QStringLiteral("xy"), 1, "xy"},
+      {"delete beside it", "x\xFFyz", QStringLiteral("x\uFFFDz"), 2, "x\xFFz"},
       {"backspace the first of two marks", "\xFF\xFE", QStringLiteral("\uFFFD"), 0, "\xFE"},
       {"delete the second of two marks", "\xFF\xFE", QStringLiteral("\uFFFD"), 1, "\xFF"},
       {"type a mark between two", "\xFF\xFE", QStringLiteral("\uFFFD\uFFFD\uFFFD"), 2,
        "\xFF\xEF\xBF\xBD\xFE"},
-      {"paste over a selection",
-       "\xFF"
-       "abc\xFE",
-       QStringLiteral("\uFFFDXY\uFFFD"), 3, "\xFFXY\xFE"},
+      {"paste over a selection", "\xFFxyz\xFE", QStringLiteral("\uFFFDXY\uFFFD"), 3, "\xFFXY\xFE"},
       {"one of two equal letters", "aa\xFF", QStringLiteral("a\uFFFD"), 1, "a\xFF"},
       {"replace all", "\xFF", QStringLiteral("new"), 3, "new"},
-      {"type a UTF-8 letter", "\xFF", QStringLiteral("\uFFFD\u00E9"), 2, "\xFF\xC3\xA9"},
+      {"type a UTF-8 letter", "\xFF", QStringLiteral("\uFFFDé"), 2, "\xFFé"},
       {"a cut sequence stays", "x\xE2\x82", QStringLiteral("xy\uFFFD\uFFFD"), 2, "xy\xE2\x82"},
       {"beside a surrogate pair", "\xF0\x9F\x98\x80\xFF",
        QString::fromUcs4(U"\U0001F600z\uFFFD", 3), 3, "\xF0\x9F\x98\x80z\xFF"},
@@ -98,27 +87,12 @@ constexpr USHORT kField = 752;
 constexpr USHORT kButton = 753;
 
 constexpr DlgItemTemplate kItems[] = {
-    {WC_STATIC, kLabel,
-     "Gr\xC3\xB6\xC3\x9F"
-     "e",
-     5, 60, 60, 8, SS_TEXT | DT_LEFT | WS_VISIBLE},
+    {WC_STATIC, kLabel, "Größe", 5, 60, 60, 8, SS_TEXT | DT_LEFT | WS_VISIBLE},
     {WC_ENTRYFIELD, kField, "", 5, 40, 150, 8, ES_MARGIN | WS_VISIBLE | WS_TABSTOP},
-    {WC_BUTTON, kButton,
-     "~\xC3\x96"
-     "ffnen",
-     5, 5, 50, 12, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {WC_BUTTON, kButton, "~Öffnen", 5, 5, 50, 12, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
 };
-constexpr DlgTemplate kTemplate = {kDialog,
-                                   437,
-                                   "\xC3\x9C"
-                                   "bersicht",
-                                   10,
-                                   10,
-                                   160,
-                                   80,
-                                   FS_DLGBORDER,
-                                   FCF_TITLEBAR | FCF_DLGBORDER,
-                                   kItems};
+constexpr DlgTemplate kTemplate = {
+    kDialog, 437, "Übersicht", 10, 10, 160, 80, FS_DLGBORDER, FCF_TITLEBAR | FCF_DLGBORDER, kItems};
 const DlgTemplate* const kDialogs[] = {&kTemplate};
 const ResourceDirectory kResources = {{}, {}, {}, kDialogs};
 
@@ -164,18 +138,18 @@ class TextDialogTest : public ::testing::Test {
 };
 
 TEST_F(TextDialogTest, TemplateTextsAreShownAsUtf8) {
-  EXPECT_EQ(widget_->windowTitle(), QStringLiteral("\u00DCbersicht"));
+  EXPECT_EQ(widget_->windowTitle(), QStringLiteral("Übersicht"));
   ASSERT_NE(Item<QLabel>(kLabel), nullptr);
-  EXPECT_EQ(Item<QLabel>(kLabel)->text(), QStringLiteral("Gr\u00F6\u00DFe"));
+  EXPECT_EQ(Item<QLabel>(kLabel)->text(), QStringLiteral("Größe"));
   ASSERT_NE(Item<QAbstractButton>(kButton), nullptr);
-  EXPECT_EQ(Item<QAbstractButton>(kButton)->text(), QStringLiteral("&\u00D6ffnen"));
+  EXPECT_EQ(Item<QAbstractButton>(kButton)->text(), QStringLiteral("&Öffnen"));
 }
 
 TEST_F(TextDialogTest, ItemTextsKeepTheirBytesAndShowAMarkForThoseThatAreNotUtf8) {
   auto* edit = Item<QLineEdit>(kField);
   ASSERT_NE(edit, nullptr);
   WinSendDlgItemMsg(dialog_, kField, EM_SETTEXTLIMIT, MPFROMSHORT(255), 0);
-  const std::string names[] = {"/home/\xC3\xA9mile/caf\xC3\xA9.txt", "/tmp/caf\xE9\xFF.txt",
+  const std::string names[] = {"/home/émile/café.txt", "/tmp/caf\xE9\xFF.txt",
                                "\xC0\xAF\xED\xA0\x80"};
   for (const std::string& name : names) {
     EXPECT_EQ(WinSetDlgItemText(dialog_, kField, name.c_str()), TRUE);
@@ -189,7 +163,7 @@ TEST_F(TextDialogTest, ItemTextsKeepTheirBytesAndShowAMarkForThoseThatAreNotUtf8
 
   // A buffer too short takes its size less one bytes, even when that cuts a
   // character in half: the count returned and the NUL say where it ends.
-  WinSetDlgItemText(dialog_, kField, "caf\xC3\xA9");
+  WinSetDlgItemText(dialog_, kField, "café");
   char buffer[5];
   EXPECT_EQ(WinQueryDlgItemText(dialog_, kField, sizeof buffer, buffer), 4);
   EXPECT_EQ(std::string(buffer), "caf\xC3");
@@ -204,16 +178,16 @@ TEST_F(TextDialogTest, TypingChangesOnlyWhatItEditsAndTypesUtf8) {
   WinSetDlgItemText(dialog_, kField, "/tmp/\xFF\xFE/caf\xE9.txt");
   QTest::keyClick(edit, Qt::Key_End);
   for (int i = 0; i < 3; ++i) QTest::keyClick(edit, Qt::Key_Backspace);
-  Type(edit, QStringLiteral("md\u00E9"));
-  EXPECT_EQ(ItemText(kField), "/tmp/\xFF\xFE/caf\xE9.md\xC3\xA9");
-  EXPECT_EQ(edit->text(), QStringLiteral("/tmp/\uFFFD\uFFFD/caf\uFFFD.md\u00E9"));
+  Type(edit, QStringLiteral("mdé"));
+  EXPECT_EQ(ItemText(kField), "/tmp/\xFF\xFE/caf\xE9.mdé");
+  EXPECT_EQ(edit->text(), QStringLiteral("/tmp/\uFFFD\uFFFD/caf\uFFFD.mdé"));
 
   // Between the two marks: one of them goes, the other stays as it was.
   QTest::keyClick(edit, Qt::Key_Home);
   for (int i = 0; i < 6; ++i) QTest::keyClick(edit, Qt::Key_Right);
   QTest::keyClick(edit, Qt::Key_Backspace);
   Type(edit, QStringLiteral("x"));
-  EXPECT_EQ(ItemText(kField), "/tmp/x\xFE/caf\xE9.md\xC3\xA9");
+  EXPECT_EQ(ItemText(kField), "/tmp/x\xFE/caf\xE9.mdé");
 }
 
 TEST_F(TextDialogTest, TheTextLimitCountsBytes) {
@@ -223,35 +197,31 @@ TEST_F(TextDialogTest, TheTextLimitCountsBytes) {
   ASSERT_NE(edit, nullptr);
   WinSetDlgItemText(dialog_, kField, "");
   WinSendDlgItemMsg(dialog_, kField, EM_SETTEXTLIMIT, MPFROMSHORT(5), 0);
-  Type(edit, QStringLiteral("\u00E9\u00E9\u00E9"));  // two bytes each
-  EXPECT_EQ(ItemText(kField), "\xC3\xA9\xC3\xA9");
+  Type(edit, QStringLiteral("ééé"));  // two bytes each
+  EXPECT_EQ(ItemText(kField), "éé");
   Type(edit, QStringLiteral("ab"));  // room for one byte more
-  EXPECT_EQ(ItemText(kField),
-            "\xC3\xA9\xC3\xA9"
-            "a");
-  EXPECT_EQ(edit->text(), QStringLiteral("\u00E9\u00E9a"));
+  EXPECT_EQ(ItemText(kField), "ééa");
+  EXPECT_EQ(edit->text(), QStringLiteral("ééa"));
 
   // A lower limit cuts the text after a whole character.
   WinSendDlgItemMsg(dialog_, kField, EM_SETTEXTLIMIT, MPFROMSHORT(3), 0);
-  EXPECT_EQ(ItemText(kField), "\xC3\xA9");
-  EXPECT_EQ(edit->text(), QStringLiteral("\u00E9"));
+  EXPECT_EQ(ItemText(kField), "é");
+  EXPECT_EQ(edit->text(), QStringLiteral("é"));
 
   // A text that the program set past the limit can be shortened, and only
   // shortened.
-  WinSetDlgItemText(dialog_, kField, "\xC3\xA9\xC3\xA9\xC3\xA9");
+  WinSetDlgItemText(dialog_, kField, "ééé");
   QTest::keyClick(edit, Qt::Key_End);
   QTest::keyClick(edit, Qt::Key_Backspace);
-  EXPECT_EQ(ItemText(kField), "\xC3\xA9\xC3\xA9");
+  EXPECT_EQ(ItemText(kField), "éé");
   Type(edit, QStringLiteral("a"));
-  EXPECT_EQ(ItemText(kField), "\xC3\xA9\xC3\xA9");
+  EXPECT_EQ(ItemText(kField), "éé");
 }
 
 TEST_F(TextDialogTest, AWindowTitleKeepsItsBytes) {
-  const char* title =
-      "\xC3\x9C"
-      "bersicht \xFF";
+  const char* title = "Übersicht \xFF";
   EXPECT_EQ(WinSetWindowText(dialog_, title), TRUE);
-  EXPECT_EQ(widget_->windowTitle(), QStringLiteral("\u00DCbersicht \uFFFD"));
+  EXPECT_EQ(widget_->windowTitle(), QStringLiteral("Übersicht \uFFFD"));
   char buffer[64];
   const SHORT n = WinQueryWindowText(dialog_, sizeof buffer, buffer);
   EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(n)), title);
@@ -278,15 +248,13 @@ TEST(MessageBoxText, ARealBoxShowsItsTextAndTitleAsUtf8) {
     }
   });
   closer.start();
-  const USHORT answer = WinMessageBox(HWND_DESKTOP, NULLHANDLE, "/tmp/caf\xC3\xA9 \xFF",
-                                      "Datei \xE2\x80\x9E"
-                                      "caf\xC3\xA9\xE2\x80\x9C",
-                                      1, MB_OK);
+  const USHORT answer =
+      WinMessageBox(HWND_DESKTOP, NULLHANDLE, "/tmp/café \xFF", "Datei „café“", 1, MB_OK);
   platform_testing::Reset();
   EXPECT_TRUE(found);
   EXPECT_EQ(answer, MBID_OK);
-  EXPECT_EQ(text, QStringLiteral("/tmp/caf\u00E9 \uFFFD"));
-  EXPECT_EQ(title, QStringLiteral("Datei \u201Ecaf\u00E9\u201C"));
+  EXPECT_EQ(text, QStringLiteral("/tmp/café \uFFFD"));
+  EXPECT_EQ(title, QStringLiteral("Datei „café“"));
 }
 
 }  // namespace
