@@ -25,12 +25,26 @@ constexpr DlgTemplate kTemplate = {
 const DlgTemplate* const kDialogs[] = {&kTemplate};
 const ResourceDirectory kResources = {{}, {}, {}, kDialogs};
 
-std::vector<std::string> RandomNames(std::size_t count) {
+// Names of 4 to 12 letters in mixed case: ASCII names of the letters A to
+// Z alone; accented names draw a third of their letters from Latin, Greek
+// and Cyrillic letters, most of them accented, in both cases (UTF-8).
+enum class Names { Ascii, Accented };
+
+std::vector<std::string> RandomNames(std::size_t count, Names kind) {
+  static const char* const kAccented[] = {"\u00e9", "\u00c9", "\u00e8", "\u00fc", "\u00dc",
+                                          "\u00f8", "\u00c5", "\u00f1", "\u00e7", "\u00df",
+                                          "\u0142", "\u0160", "\u03bb", "\u039b", "\u03ac",
+                                          "\u0436", "\u0416", "\u0451", "\u1ebd", "\u00ea"};
   std::mt19937 random(1990);
   std::vector<std::string> names(count);
   for (std::string& name : names) {
-    name.resize(4 + random() % 9);
-    for (char& c : name) c = static_cast<char>((random() % 2 ? 'a' : 'A') + random() % 26);
+    const std::size_t letters = 4 + random() % 9;
+    for (std::size_t i = 0; i < letters; ++i) {
+      if (kind == Names::Accented && random() % 3 == 0)
+        name += kAccented[random() % std::size(kAccented)];
+      else
+        name += static_cast<char>((random() % 2 ? 'a' : 'A') + random() % 26);
+    }
   }
   return names;
 }
@@ -51,8 +65,8 @@ HWND OpenDialog() {
   return dialog;
 }
 
-void BM_ListBoxSortedInsert(benchmark::State& state) {
-  const auto names = RandomNames(static_cast<std::size_t>(state.range(0)));
+void BM_ListBoxSortedInsert(benchmark::State& state, Names kind) {
+  const auto names = RandomNames(static_cast<std::size_t>(state.range(0)), kind);
   const HWND dialog = OpenDialog();
   for (auto _ : state) {
     state.PauseTiming();
@@ -67,18 +81,20 @@ void BM_ListBoxSortedInsert(benchmark::State& state) {
   if (LONGFROMMR(WinSendDlgItemMsg(dialog, kList, LM_QUERYITEMCOUNT, 0, 0)) != state.range(0))
     state.SkipWithError("the list box lost items");
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ListBoxSortedInsert)
+// A list box holds at most 32,767 items; the store alone goes further.
+BENCHMARK_CAPTURE(BM_ListBoxSortedInsert, ascii, Names::Ascii)
     ->Arg(10'000)
-    ->Arg(50'000)
-    ->Arg(100'000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+    ->Arg(32'767)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ListBoxSortedInsert, accented, Names::Accented)
+    ->Arg(10'000)
+    ->Arg(32'767)
+    ->Unit(benchmark::kMillisecond);
 
 // The item store alone, without messages or view.
-void BM_ListItemsSortedInsert(benchmark::State& state) {
-  const auto names = RandomNames(static_cast<std::size_t>(state.range(0)));
+void BM_ListItemsSortedInsert(benchmark::State& state, Names kind) {
+  const auto names = RandomNames(static_cast<std::size_t>(state.range(0)), kind);
   for (auto _ : state) {
     platform::ListItems items;
     for (const std::string& name : names) items.insert(items.sortedPosition(name), name);
@@ -87,8 +103,16 @@ void BM_ListItemsSortedInsert(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ListItemsSortedInsert)
+BENCHMARK_CAPTURE(BM_ListItemsSortedInsert, ascii, Names::Ascii)
     ->Arg(10'000)
+    ->Arg(32'767)
+    ->Arg(50'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK_CAPTURE(BM_ListItemsSortedInsert, accented, Names::Accented)
+    ->Arg(10'000)
+    ->Arg(32'767)
     ->Arg(50'000)
     ->Arg(100'000)
     ->Unit(benchmark::kMillisecond)

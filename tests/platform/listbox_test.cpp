@@ -30,20 +30,71 @@ std::vector<std::string> Contents(const ListItems& items) {
   return out;
 }
 
-TEST(ListTextOrder, FoldsCaseThenBreaksTiesByBytes) {
+TEST(ListTextOrder, FoldsCaseAndAccentsThenBreaksTiesByBytes) {
   struct Case {
     const char* a;
     const char* b;
     int expected;
   } cases[] = {
-      {"apple", "Banana", -1}, {"Banana", "apple", 1}, {"abc", "ABD", -1},
+      {"apple", "Banana", -1},
+      {"Banana", "apple", 1},
+      {"abc", "ABD", -1},
       {"A", "a", -1},  // same letters: byte order decides, upper case first
-      {"a", "a", 0},           {"ab", "abc", -1},      {"ABC", "ab", 1},
+      {"a", "a", 0},
+      {"ab", "abc", -1},
+      {"ABC", "ab", 1},
       {"_x", "ax", -1},  // '_' (0x5F) against the folded 'a' (0x61)
-      {"\x82", "z", 1},  // bytes above ASCII after every letter
+      {"\x82", "z", 1},  // a byte that is not UTF-8 after every letter
+      // Accented letters sort with their base letter, in either case.
+      {"émile", "Eliza", 1},
+      {"émile", "Fred", -1},
+      {"Ärger", "azur", -1},
+      {"Øre", "Otto", -1},  // Ø has no accent to strip, but a stroke
+      {"Łódź", "Lyon", -1},
+      {"Жук", "жаба", 1},
+      {"Σοφία", "σοφός", -1},  // ι before ο
+      // Same letters: the bytes decide, unaccented first.
+      {"emile", "Émile", -1},
+      {"Émile", "émile", -1},
+      // A decomposed accent (U+0301) counts as little as a composed one.
+      {"e\xCC\x81mile", "emma", -1},
+      {"e\xCC\x81mile", "émile", -1},
+      // Beyond the letters: other scripts, then bytes that are not UTF-8.
+      {"字", "zzz", 1},
+      {"\xF0\x9F\x98\x80", "字", 1},     // an emoji after 字
+      {"\xF0\x9F\x98\x80", "\x80", -1},  // and before a stray byte
+      {"caf\xE9", "café", 1},            // é in code page 1252
+      {"caf\xE9", "cafz", 1},
+      {"\xFE", "\xFF", -1},  // by their values
+      {"a\xC3", "aé", 1},    // a cut sequence
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CompareListText(c.a, c.b), c.expected) << c.a << " vs " << c.b;
+    EXPECT_EQ(CompareListText(c.b, c.a), -c.expected) << c.b << " vs " << c.a;
+  }
+}
+
+// Every pair of distinct texts is ordered, and the order is transitive, so
+// that sorted insertion finds one place for each text.
+TEST(ListTextOrder, IsATotalOrder) {
+  const std::vector<std::string> texts = {
+      "",       "a",         "A",          "ab",       "aB", "á",
+      "Á",      "a\xCC\x81", "a\xCC\x81z", "áz",       "b",  "\x80",
+      "\xC3",   "á\xFF",     "a\xFF",      "\xE2\x82", "€",  "\xF0\x9F\x98\x80",
+      "\uFFFF", "\uFFFD",    "Ł",          "l",        "L",  "\xCC\x81",
+  };
+  for (const std::string& a : texts) {
+    EXPECT_EQ(CompareListText(a, a), 0) << a;
+    for (const std::string& b : texts) {
+      if (a == b) continue;
+      const int ab = CompareListText(a, b);
+      EXPECT_NE(ab, 0) << a << " vs " << b;
+      EXPECT_EQ(CompareListText(b, a), -ab) << a << " vs " << b;
+      for (const std::string& c : texts)
+        if (ab < 0 && CompareListText(b, c) < 0) {
+          EXPECT_LT(CompareListText(a, c), 0) << a << " < " << b << " < " << c;
+        }
+    }
   }
 }
 
@@ -253,6 +304,55 @@ TEST_F(ListBoxTest, ItemTextIsTruncatedToTheBuffer) {
   EXPECT_STREQ(buffer, "");
 }
 
+TEST_F(ListBoxTest, ItemsKeepTheirBytesAndTheViewMarksThoseThatAreNotUtf8) {
+  const std::vector<std::string> names = {"café.txt", "caf\xE9.txt", "\xFF\xFE"};
+  for (const std::string& name : names) Insert(LIT_END, name.c_str());
+  EXPECT_EQ(Texts(), names);
+  EXPECT_EQ(LONGFROMMR(Send(LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(0), 0)), 9);  // in bytes
+  // A buffer too short takes its size less one bytes, even when that cuts a
+  // character in half: the count returned and the NUL say where it ends.
+  char buffer[5];
+  EXPECT_EQ(LONGFROMMR(Send(LM_QUERYITEMTEXT, MPFROM2SHORT(0, 5), MPFROMP(buffer))), 4);
+  EXPECT_STREQ(buffer, "caf\xC3");
+  platform_testing::Pump();
+  QAbstractItemView* view = View();
+  ASSERT_NE(view, nullptr);
+  const QStringList shown = {QStringLiteral("café.txt"), QStringLiteral("caf\uFFFD.txt"),
+                             QStringLiteral("\uFFFD\uFFFD")};
+  for (int row = 0; row < shown.size(); ++row)
+    EXPECT_EQ(view->model()->index(row, 0).data().toString(), shown[row]) << row;
+}
+
+TEST_F(ListBoxTest, SortedInsertionFoldsCaseAndAccentsEitherWay) {
+  const char* names[] = {"Fred",  "émile", "\xFFx",   "Eliza", "Émile",
+                         "emile", "zoë",   "caf\xE9", "Café"};
+  for (const char* name : names) {
+    Insert(LIT_SORTASCENDING, name);
+    Insert(LIT_SORTDESCENDING, name, kOther);
+  }
+  const std::vector<std::string> ascending = {"Café",  "caf\xE9", "Eliza", "emile", "Émile",
+                                              "émile", "Fred",    "zoë",   "\xFFx"};
+  EXPECT_EQ(Texts(), ascending);
+  EXPECT_EQ(Texts(kOther), std::vector<std::string>(ascending.rbegin(), ascending.rend()));
+}
+
+TEST_F(ListBoxTest, AListHoldsAsManyItemsAsAShortPositionAddresses) {
+  constexpr LONG kMost = 32767;
+  for (LONG i = 0; i < kMost; ++i) ASSERT_EQ(Insert(LIT_END, "item"), i);
+  for (SHORT where : {LIT_END, LIT_SORTASCENDING, LIT_SORTDESCENDING, SHORT{0}})
+    EXPECT_EQ(Insert(where, "more"), LIT_MEMERROR) << where;
+  EXPECT_EQ(LONGFROMMR(Send(LM_QUERYITEMCOUNT, 0, 0)), kMost);
+  char buffer[8];
+  EXPECT_EQ(LONGFROMMR(Send(LM_QUERYITEMTEXT, MPFROM2SHORT(kMost - 1, 8), MPFROMP(buffer))), 4);
+  EXPECT_STREQ(buffer, "item");  // the last position still answers
+  EXPECT_EQ(LONGFROMMR(Send(LM_DELETEITEM, MPFROMSHORT(0), 0)), kMost - 1);
+  EXPECT_EQ(Insert(LIT_SORTASCENDING, "more"), kMost - 1);  // after every "item"
+  platform_testing::Pump();
+  QAbstractItemView* view = View();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->model()->rowCount(), kMost);
+}
+
 TEST_F(ListBoxTest, AClickSelectsAndReportsLikeTheMessageAndADoubleClickEnters) {
   for (const char* t : {"zero", "one", "two"}) Insert(LIT_END, t);
   QAbstractItemView* view = View();
@@ -359,6 +459,21 @@ TEST_F(ListBoxTest, TheSelectedItemComesIntoViewWhetherSelectedBeforeOrAfterShow
         << "row at " << row.top() << ".." << row.bottom() << ", viewport height "
         << view->viewport()->height();
   }
+}
+
+TEST_F(ListBoxTest, TheWidestItemIsTheOneOfMostCharactersNotBytes) {
+  QAbstractItemView* scrolling = View(kOther);
+  ASSERT_NE(scrolling, nullptr);
+  scrolling->window()->show();
+  Insert(LIT_END, std::string(60, 'W').c_str(), kOther);
+  platform_testing::Pump();
+  const int range = scrolling->horizontalScrollBar()->maximum();
+  ASSERT_GT(range, 0);
+  std::string narrow;  // 40 narrow letters in 80 bytes
+  for (int i = 0; i < 40; ++i) narrow += "í";
+  Insert(LIT_END, narrow.c_str(), kOther);
+  platform_testing::Pump();
+  EXPECT_EQ(scrolling->horizontalScrollBar()->maximum(), range);
 }
 
 }  // namespace

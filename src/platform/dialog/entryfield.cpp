@@ -1,7 +1,14 @@
 // The entry field class: one line of text, at most the text limit long (32
 // until EM_SETTEXTLIMIT says otherwise). What the user types goes into the
 // record and is reported with EN_CHANGE.
+//
+// The limit counts the bytes of the program's text, as the buffers that
+// the program reads the text into do; a key that would pass it is
+// refused. An edit changes only the bytes of what it changed: a name that
+// is not valid UTF-8 keeps its bytes outside the edit.
 #include <QLineEdit>
+#include <QValidator>
+#include <algorithm>
 #include <memory>
 
 #include "platform/dialog/controls.h"
@@ -14,6 +21,7 @@ constexpr int kDefaultTextLimit = 32;
 
 struct EntryFieldState : ControlState {
   QLineEdit* edit = nullptr;  // owned by the dialog's widget
+  std::size_t limit = kDefaultTextLimit;
   bool syncing = false;
 
   void showText(const Window& control) override {
@@ -28,11 +36,30 @@ EntryFieldState* StateOf(Window* w) {
   return w ? dynamic_cast<EntryFieldState*>(w->state.get()) : nullptr;
 }
 
+// Refuses an edit that would make the text longer than the limit in bytes
+// (the line edit's own limit counts UTF-16 units, never more than the
+// bytes). A text set longer by the program can still be shortened.
+class ByteLimit : public QValidator {
+ public:
+  ByteLimit(HWND hwnd, QObject* parent) : QValidator(parent), hwnd_(hwnd) {}
+
+  State validate(QString& input, int& cursor) const override {
+    Window* w = Find(hwnd_);
+    const EntryFieldState* state = StateOf(w);
+    if (!state) return Acceptable;
+    const std::size_t length = EditedProgramText(w->text, input, cursor).size();
+    return length <= std::max(state->limit, w->text.size()) ? Acceptable : Invalid;
+  }
+
+ private:
+  HWND hwnd_;
+};
+
 void Edited(HWND hwnd, const QString& text) {
   Window* w = Find(hwnd);
   EntryFieldState* state = StateOf(w);
   if (!state || state->syncing) return;
-  w->text = ToProgramText(text);
+  w->text = EditedProgramText(w->text, text, state->edit->cursorPosition());
   NotifyOwnerFromLoop(hwnd, EN_CHANGE);
 }
 
@@ -46,6 +73,7 @@ void CreateEntryFieldControl(Window& control, QWidget* parent) {
   // A margin is the field's frame; without it the text stands bare. The
   // field always scrolls with the cursor, ES_AUTOSCROLL or not.
   edit->setFrame((control.style & ES_MARGIN) != 0);
+  edit->setValidator(new ByteLimit(hwnd, edit));
   state->edit = edit;
   state->showText(control);
   QObject::connect(edit, &QLineEdit::textEdited, edit,
@@ -62,9 +90,10 @@ MRESULT EntryFieldWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case EM_SETTEXTLIMIT: {
       const int limit = USHORT1FROMMP(mp1);
+      state->limit = static_cast<std::size_t>(limit);
       if (state->edit) state->edit->setMaxLength(limit);
-      if (w->text.size() > static_cast<std::size_t>(limit)) {
-        w->text.resize(static_cast<std::size_t>(limit));
+      if (w->text.size() > state->limit) {
+        w->text.resize(WholeCharactersWithin(w->text, state->limit));
         state->showText(*w);
       }
       return TRUE;

@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "platform/dialog/controls.h"
@@ -21,6 +22,8 @@ namespace platform {
 namespace {
 
 constexpr LONG kNone = LIT_NONE;
+// As many items as a SHORT position can address.
+constexpr std::size_t kMaxItems = std::numeric_limits<SHORT>::max();
 
 // The items as the view knows them: the count changes only when the view is
 // told (a reset), so the view never sees a row count it was not told of.
@@ -83,7 +86,8 @@ struct ListBoxState : ControlState {
   LONG selection = kNone;
   LONG topIndex = 0;
   Scroll scroll = Scroll::Stay;
-  std::string widest;  // the longest item (in bytes) seen since the last recount
+  std::string widest;  // the longest item (in characters) seen since the last recount
+  std::size_t widestLength = 0;
   bool widestStale = false;
   bool itemsChanged = false;
   bool selectionChanged = false;
@@ -198,11 +202,15 @@ void SelectionChanged(HWND hwnd, ListBoxState& state) {
 }
 
 void NoteWidest(ListBoxState& state, const std::string& text) {
-  if (text.size() > state.widest.size()) state.widest = text;
+  const std::size_t length = CharacterCount(text);
+  if (length <= state.widestLength) return;
+  state.widest = text;
+  state.widestLength = length;
 }
 
 void RecountWidest(ListBoxState& state) {
   state.widest.clear();
+  state.widestLength = 0;
   for (std::size_t i = 0; i < state.items->size(); ++i) NoteWidest(state, state.items->at(i));
   state.widestStale = false;
 }
@@ -221,8 +229,9 @@ void ViewSelectionChanged(HWND hwnd) {
 // LM_INSERTITEM: mp1 where (LIT_END, LIT_SORTASCENDING, LIT_SORTDESCENDING
 // or a position; past the end appends), mp2 the text.
 MRESULT InsertItem(HWND hwnd, ListBoxState& state, SHORT where, PCSZ text) {
-  std::string item = text ? text : "";
   ListItems& items = *state.items;
+  if (items.size() >= kMaxItems) return MRFROMLONG(LIT_MEMERROR);
+  std::string item = text ? text : "";
   std::size_t pos;
   if (where == LIT_SORTASCENDING || where == LIT_SORTDESCENDING) {
     pos = items.sortedPosition(item, where == LIT_SORTDESCENDING);
@@ -243,7 +252,7 @@ MRESULT InsertItem(HWND hwnd, ListBoxState& state, SHORT where, PCSZ text) {
 MRESULT DeleteItem(HWND hwnd, ListBoxState& state, SHORT pos) {
   ListItems& items = *state.items;
   if (pos >= 0 && static_cast<std::size_t>(pos) < items.size()) {
-    if (items.at(static_cast<std::size_t>(pos)).size() >= state.widest.size())
+    if (CharacterCount(items.at(static_cast<std::size_t>(pos))) >= state.widestLength)
       state.widestStale = true;
     items.erase(static_cast<std::size_t>(pos));
     if (state.selection == pos)
@@ -259,6 +268,7 @@ MRESULT DeleteAll(HWND hwnd, ListBoxState& state) {
   state.items->clear();
   state.selection = kNone;
   state.widest.clear();
+  state.widestLength = 0;
   state.widestStale = false;
   state.topIndex = 0;
   state.scroll = Scroll::ToTop;

@@ -1,4 +1,4 @@
-// The items of one list box: code page 437 strings addressed by zero-based
+// The items of one list box: the program's texts addressed by zero-based
 // position. They are kept in blocks of one to two hundred, with the blocks'
 // counts in a Fenwick tree: inserting at a position, or in sorted order,
 // costs a few steps through the tree and a move inside one block instead of
@@ -12,22 +12,16 @@
 #include <utility>
 #include <vector>
 
+#include "platform/text/sort_key.h"
+
 namespace platform {
 
-// The list box's collation: letters compare without regard to case (ASCII
-// letters only: code page 437 has no case rule for the others), ties are
-// broken by the plain byte order, so the order is total.
+// The list box's collation: texts compare by their characters' sort keys
+// (letters without regard to case or accents), and texts that are equal so
+// by their bytes, so the order is total.
 inline int CompareListText(std::string_view a, std::string_view b) {
-  auto fold = [](unsigned char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
-  };
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const unsigned char ca = fold(static_cast<unsigned char>(a[i]));
-    const unsigned char cb = fold(static_cast<unsigned char>(b[i]));
-    if (ca != cb) return ca < cb ? -1 : 1;
-  }
-  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  const int byKeys = CompareSortKeys(a, b);
+  if (byKeys != 0) return byKeys;
   const int raw = a.compare(b);
   return raw < 0 ? -1 : (raw > 0 ? 1 : 0);
 }

@@ -1,0 +1,119 @@
+#include "platform/text/sort_key.h"
+
+#include <QChar>
+#include <QString>
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <utility>
+
+#include "platform/text/utf8.h"
+
+namespace platform {
+namespace {
+
+// The key of a character that does not count: accents, and the
+// noncharacter U+FFFF, which no text should hold.
+constexpr char32_t kIgnored = 0xFFFF;
+// Keys of bytes that are not valid UTF-8: past every code point.
+constexpr char32_t kInvalidByteKeys = 0x110000;
+
+// Accents: the combining diacritical marks, in all their blocks.
+bool IsAccent(char32_t c) {
+  return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
+         (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
+         (c >= 0xFE20 && c <= 0xFE2F);
+}
+
+// Latin letters with a stroke or bar have no decomposition into a letter and
+// an accent; they sort as the letter all the same.
+constexpr std::pair<char16_t, char16_t> kStrokedLetters[] = {
+    {u'\u00D8', u'o'}, {u'\u00F8', u'o'},  // O with stroke
+    {u'\u0110', u'd'}, {u'\u0111', u'd'},  // D with stroke
+    {u'\u0126', u'h'}, {u'\u0127', u'h'},  // H with stroke
+    {u'\u0141', u'l'}, {u'\u0142', u'l'},  // L with stroke
+    {u'\u0166', u't'}, {u'\u0167', u't'},  // T with stroke
+};
+
+// The letter that `c` is made of when its canonical decomposition is that
+// letter with accents (stripped until none is left); else `c`.
+char32_t BaseLetter(char32_t c) {
+  while (QChar::decompositionTag(c) == QChar::Canonical) {
+    const QString parts = QChar::decomposition(c);
+    if (parts.isEmpty() || parts[0].isSurrogate()) break;
+    for (qsizetype k = 1; k < parts.size(); ++k)
+      if (!IsAccent(parts[k].unicode())) return c;
+    c = parts[0].unicode();
+  }
+  return c;
+}
+
+char32_t KeyOf(char32_t c) {
+  if (c < 0x80) return FoldAscii(static_cast<unsigned char>(c));
+  if (IsAccent(c) || c == kIgnored) return kIgnored;
+  for (const auto& [letter, base] : kStrokedLetters)
+    if (c == letter) return base;
+  return QChar::toCaseFolded(BaseLetter(c));
+}
+
+// The keys of the basic multilingual plane, worked out once, at the first
+// text that is not ASCII: Qt's character data is too slow to consult in
+// every comparison. (Simple case folding keeps the plane's characters in
+// it.)
+using BmpKeys = std::array<char16_t, 0x10000>;
+
+const BmpKeys& Keys() {
+  static const std::unique_ptr<const BmpKeys> keys = [] {
+    auto table = std::make_unique<BmpKeys>();
+    for (char32_t c = 0; c < table->size(); ++c) (*table)[c] = static_cast<char16_t>(KeyOf(c));
+    return table;
+  }();
+  return *keys;
+}
+
+// The next key of `text` from byte `i` on, moving `i` past its character;
+// false at the end of the text. Characters of one or two bytes (ASCII,
+// and Latin, Greek, Cyrillic... letters) take one path without branches
+// that depend on which of the two they are, since names mix them freely.
+[[gnu::always_inline]] inline bool NextKey(std::string_view text, std::size_t& i,
+                                           const BmpKeys& keys, char32_t& key) {
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    const bool one = lead < 0x80;
+    const bool two = (lead >= 0xC2) & (lead <= 0xDF) & ((next & 0xC0) == 0x80);
+    if (one | two) {
+      const char32_t code = two ? ((lead & 0x1Fu) << 6) | (next & 0x3Fu) : lead;
+      i += two ? 2 : 1;
+      key = keys[code];
+    } else {
+      const Utf8Char c = DecodeUtf8(text, i);
+      i += c.length;
+      if (!c.valid)
+        key = kInvalidByteKeys + c.code;
+      else
+        key = c.code < keys.size() ? keys[c.code] : QChar::toCaseFolded(c.code);
+    }
+    if (key != kIgnored) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int CompareSortKeysPastAscii(std::string_view a, std::string_view b) {
+  const BmpKeys& keys = Keys();
+  std::size_t i = 0;
+  std::size_t j = 0;
+  for (;;) {
+    char32_t ka;
+    char32_t kb;
+    const bool moreA = NextKey(a, i, keys, ka);
+    const bool moreB = NextKey(b, j, keys, kb);
+    if (!moreA || !moreB) return moreA == moreB ? 0 : (moreA ? 1 : -1);
+    if (ka != kb) return ka < kb ? -1 : 1;
+  }
+}
+
+}  // namespace platform
