@@ -207,4 +207,35 @@ const KeyPlace kKeyPlaces[] = {
 INSTANTIATE_TEST_SUITE_P(Places, CtrlNTest, ::testing::ValuesIn(kKeyPlaces),
                          [](const auto& place) { return std::string(place.param.name); });
 
+// A frame created visible shows once the queue next waits for input, unless
+// it was shown or hidden by then.
+struct BeforeTheWait {
+  const char* name;
+  USHORT swp;  // flags of a WinSetWindowPos before the wait, or 0
+  bool shown;
+};
+
+class CreatedVisibleTest : public ::testing::TestWithParam<BeforeTheWait> {};
+
+TEST_P(CreatedVisibleTest, ShowsWhenTheQueueWaits) {
+  platform_testing::Reset();
+  ULONG flags = FCF_TITLEBAR;
+  const HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, nullptr, "Visible", 0,
+                                        NULLHANDLE, 0, nullptr);
+  QWidget* widget = platform::Find(frame)->widget;
+  EXPECT_FALSE(widget->isVisible());
+  if (GetParam().swp) WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, GetParam().swp);
+  platform_testing::Pump();
+  EXPECT_EQ(widget->isVisible(), GetParam().shown);
+  WinDestroyWindow(frame);
+}
+
+const BeforeTheWait kBeforeTheWait[] = {
+    {"Nothing", 0, true},
+    {"Hidden", SWP_HIDE, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Frames, CreatedVisibleTest, ::testing::ValuesIn(kBeforeTheWait),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 }  // namespace

@@ -237,9 +237,13 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, ULONG* pflCreateFlags, P
   }
   if (phwndClient) *phwndClient = client;
 
-  if (resources && (fcf & FCF_MENU))
-    if (const MenuTemplate* menu = FindResource(resources->menus, idResources))
+  if (resources && (fcf & FCF_MENU)) {
+    if (const MenuTemplate* menu = FindResource(resources->menus, idResources)) {
       BuildMenuBar(frameWidget, *menu, client);
+      // No size hides a menu, so a setting can always be mended through it.
+      frameWidget->setMinimumWidth(frameWidget->menuBar()->sizeHint().width());
+    }
+  }
   if (resources && (fcf & FCF_ACCELTABLE)) {
     state->accelerators = FindResource(resources->accelTables, idResources);
     InstallAcceleratorFilter();
@@ -249,7 +253,17 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, ULONG* pflCreateFlags, P
       frameWidget->setWindowIcon(QIcon(IconPixmap(*icon)));
   if (!(fcf & FCF_SIZEBORDER)) frameWidget->setFixedSize(frameWidget->sizeHint());
 
-  if (flStyle & WS_VISIBLE) frameWidget->show();
+  // Shown once the queue next waits for input: by then the program has given
+  // the frame its size and place, and it maps once, as it is to stay. Shown
+  // or hidden in the meantime, it stays so.
+  if (flStyle & WS_VISIBLE) {
+    QMetaObject::invokeMethod(
+        frameWidget,
+        [frameWidget] {
+          if (!frameWidget->testAttribute(Qt::WA_WState_ExplicitShowHide)) frameWidget->show();
+        },
+        Qt::QueuedConnection);
+  }
   return frame;
 }
 
