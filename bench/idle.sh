@@ -15,14 +15,15 @@ bench_start "${2:-}"
 : >"$work/ticks"
 : >"$work/wakeups"
 for round in $(seq "$rounds"); do
-  # Side by side, so that no window hides another's paints.
-  "$watch" idle "$seconds" 0 0 -- "$dayloom" >"$work/dayloom" 2>/dev/null &
+  # Side by side from the start (Dayloom opens at the top left), so that no
+  # window hides another's paints.
+  "$watch" idle "$seconds" -- "$dayloom" >"$work/dayloom" 2>"$work/err" &
   a=$!
-  "$watch" idle "$seconds" 220 0 -- "$label_clock" >"$work/label" 2>/dev/null &
+  "$watch" idle "$seconds" -- "$label_clock" -geometry +220+0 >"$work/label" 2>>"$work/err" &
   b=$!
-  "$watch" idle "$seconds" 440 0 -- "$bare" >"$work/bare" 2>/dev/null &
+  "$watch" idle "$seconds" -- "$bare" -geometry +440+0 >"$work/bare" 2>>"$work/err" &
   c=$!
-  wait "$a" "$b" "$c"
+  wait "$a" && wait "$b" && wait "$c" || { cat "$work/err" >&2; exit 1; }
   d=$(<"$work/dayloom") l=$(<"$work/label") n=$(<"$work/bare")
   printf 'round %d  %-12s CPU %7.2f ms  %4d wake-ups  %3d paints  %6.1f us a paint\n' "$round" \
     Dayloom "$(figure cpu_ms "$d")" "$(figure wakeups "$d")" "$(figure paints "$d")" \

@@ -19,11 +19,24 @@ bench_start() {
   done
   command -v Xvfb >/dev/null || { echo "needs Xvfb" >&2; exit 1; }
   work=$(mktemp -d)
-  export XDG_CONFIG_HOME="$work/config"
+  export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
   xvfb=""
   trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
   source "$bench_root/scripts/xvfb.sh"
   start_xvfb
+}
+
+# Runs the watcher with the arguments given and prints what it reports; on
+# failure, says why and fails.
+run_watch() {
+  local out
+  out=$("$watch" "$@" 2>"$work/watch.err") || {
+    echo "failed: paint_watch $*" >&2
+    cat "$work/watch.err" >&2
+    return 1
+  }
+  echo "$out"
 }
 
 # The value of one figure ("name value" lines) in the text given.

@@ -12,16 +12,15 @@
 //     Once painted and quiet, COUNT resizes through a fixed cycle of sizes,
 //     each awaited until the window is damaged at its new size and quiet.
 //     resize_cpu_us   the program's CPU time per resize
-//   paint_watch idle SECONDS [X Y] -- PROGRAM [ARG...]
-//     Once painted, moved to (X, Y) (where no other window hides it: drawing
-//     that nobody sees is not damage) and quiet for a second, SECONDS
-//     untouched:
+//   paint_watch idle SECONDS -- PROGRAM [ARG...]
+//     Once painted and quiet for a second, SECONDS untouched:
 //     cpu_ms, wakeups (times its threads were put on a CPU), paints (bursts
 //     of damage 100 ms or more apart), cpu_per_paint_us; then each thread.
 //
 // Several may watch one display at once: a window counts as the program's
-// when its _NET_WM_PID says so. The display must have no window manager, so
-// that a configure request takes effect as it stands.
+// when its _NET_WM_PID says so. Their windows must not overlap, since
+// drawing that nobody sees is no damage. The display must have no window
+// manager, so that a configure request takes effect as it stands.
 #include <dirent.h>
 #include <poll.h>
 #include <signal.h>
@@ -261,15 +260,9 @@ int Resize(int count, char** argv) {
   return painted == count ? 0 : 1;
 }
 
-int Idle(double seconds, int x, int y, char** argv) {
+int Idle(double seconds, char** argv) {
   Watch watch(argv);
-  const xcb_window_t window = Painted(watch, kSettledQuietMs);
-  const uint32_t place[] = {static_cast<uint32_t>(x), static_cast<uint32_t>(y)};
-  xcb_configure_window(watch.connection(), window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
-                       place);
-  xcb_flush(watch.connection());
-  for (double at = 0; watch.NextDamage(kIdleSettleMs, at);) {
-  }
+  Painted(watch, kIdleSettleMs);
   const auto before = ThreadsOf(watch.pid());
   const double end = NowMs() + seconds * 1e3;
   int paints = 0;
@@ -298,7 +291,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: paint_watch first -- PROGRAM [ARG...]\n"
                "       paint_watch resize COUNT -- PROGRAM [ARG...]\n"
-               "       paint_watch idle SECONDS [X Y] -- PROGRAM [ARG...]\n");
+               "       paint_watch idle SECONDS -- PROGRAM [ARG...]\n");
   return 2;
 }
 
@@ -307,14 +300,10 @@ int Usage() {
 int main(int argc, char** argv) {
   if (argc >= 4 && std::strcmp(argv[1], "first") == 0 && std::strcmp(argv[2], "--") == 0)
     return First(argv + 3);
-  if (argc < 5) return Usage();
+  if (argc < 5 || std::strcmp(argv[3], "--") != 0) return Usage();
   const double amount = std::atof(argv[2]);
   if (amount <= 0) return Usage();
-  if (std::strcmp(argv[1], "resize") == 0 && std::strcmp(argv[3], "--") == 0)
-    return Resize(static_cast<int>(amount), argv + 4);
-  if (std::strcmp(argv[1], "idle") == 0 && std::strcmp(argv[3], "--") == 0)
-    return Idle(amount, 0, 0, argv + 4);
-  if (std::strcmp(argv[1], "idle") == 0 && argc >= 7 && std::strcmp(argv[5], "--") == 0)
-    return Idle(amount, std::atoi(argv[3]), std::atoi(argv[4]), argv + 6);
+  if (std::strcmp(argv[1], "resize") == 0) return Resize(static_cast<int>(amount), argv + 4);
+  if (std::strcmp(argv[1], "idle") == 0) return Idle(amount, argv + 4);
   return Usage();
 }

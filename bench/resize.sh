@@ -13,7 +13,7 @@ bench_start "${2:-}"
 
 resize_cpu() {
   local out
-  out=$("$watch" resize "$resizes" -- "$1" 2>/dev/null) || { echo "$out" >&2; exit 1; }
+  out=$(run_watch resize "$resizes" -- "$1")
   figure resize_cpu_us "$out"
 }
 

@@ -5,8 +5,10 @@
 #   1. Dayloom beside a bare Qt window with a menu bar, both 200 x 257;
 #   2. Dayloom reading a profile store of 64 KiB with about 13,000 keys (its
 #      own record last) beside Dayloom reading a store of its record alone.
-# Each run prints first paint (ms from exec) and the program's CPU time by
-# then; the summary gives medians and the ratio pair by pair.
+# Each run prints first paint (ms from exec), the last paint before a quiet
+# 250 ms (a window that is painted again, at another size, settles later)
+# and the program's CPU time at the first paint; the summary gives medians
+# and the ratio pair by pair.
 # Usage: bench/startup.sh [runs] [build dir]
 set -euo pipefail
 runs=${1:-15}
@@ -41,17 +43,18 @@ PY
 keys=$(($(wc -l <"$work/crafted/Dayloom/profile") - 1))
 echo "crafted store: $(wc -c <"$work/crafted/Dayloom/profile") bytes, $keys keys"
 
-# One run: "first_paint_ms cpu_ms" of a program under a profile directory.
+# One run: "first_paint_ms settled_ms cpu_ms" of a program under a profile
+# directory.
 first_paint() {
   local config=$1
   shift
   local out
-  out=$(XDG_CONFIG_HOME=$config "$watch" first -- "$@" 2>/dev/null)
-  echo "$(figure first_paint_ms "$out") $(figure cpu_ms "$out")"
+  out=$(XDG_CONFIG_HOME=$config run_watch first -- "$@")
+  echo "$(figure first_paint_ms "$out") $(figure settled_ms "$out") $(figure cpu_ms "$out")"
 }
 
 # Alternates two runs (functions, named for what they run) and summarizes
-# first paint and CPU.
+# the figures.
 pair() {
   local a=$1 b=$2 i ra rb
   echo "== first paint: $a (a) beside $b (b)"
@@ -61,11 +64,13 @@ pair() {
   for i in $(seq "$runs"); do
     ra=($($a))
     rb=($($b))
-    printf 'run %2d  a %8.2f ms (CPU %8.2f)   b %8.2f ms (CPU %8.2f)\n' "$i" "${ra[@]}" "${rb[@]}"
+    printf 'run %2d  a %8.2f ms, settled %8.2f, CPU %8.2f   b %8.2f ms, settled %8.2f, CPU %8.2f\n' \
+      "$i" "${ra[@]}" "${rb[@]}"
     echo "${ra[*]} ${rb[*]}" >>"$work/pairs"
   done
-  awk '{print $1, $3}' "$work/pairs" | summarize "first paint" ms
-  awk '{print $2, $4}' "$work/pairs" | summarize "CPU to first paint" ms
+  awk '{print $1, $4}' "$work/pairs" | summarize "first paint" ms
+  awk '{print $2, $5}' "$work/pairs" | summarize "settled" ms
+  awk '{print $3, $6}' "$work/pairs" | summarize "CPU to first paint" ms
 }
 
 dayloom_normal() { first_paint "$work/normal" "$dayloom"; }
