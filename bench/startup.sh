@@ -84,7 +84,7 @@ pair dayloom_crafted dayloom_normal
 XDG_CONFIG_HOME="$work/crafted" "$dayloom" >/dev/null 2>&1 &
 pid=$!
 sleep 2
-colour=$(import -window root -crop 1x1+100+150 -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -1)
+colour=$(import -window root -crop 1x1+190+120 -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -1)
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 [[ $colour == "#AA0000" ]] || { echo "the crafted store was not read (background $colour)" >&2; exit 1; }

@@ -56,7 +56,7 @@ QString MenuText(PCSZ text) {
 // An item's text is its label, then after a tab the key hint ("Ctrl+N"),
 // which the menu shows right-aligned. The label alone is the action's text,
 // and so its accessible name; the hint is the action's shortcut, which never
-// fires: a widget shortcut of a pull-down's item could only while the menu
+// fires: a widget shortcut of a pull-down's item could fire only while the menu
 // bar has the focus, and in the frame and its pull-downs the accelerator
 // filter claims the key first. The accelerator table alone turns keys into
 // commands.
