@@ -1,6 +1,6 @@
 // The standard frame built from the program's resources: the menus it shows,
-// what assistive technology reads of them, and the keys of its accelerator
-// table.
+// what assistive technology reads of them, the keys of its accelerator
+// table, and when a frame created visible shows.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
