@@ -1,56 +1,43 @@
 #!/usr/bin/env bash
-# Counts Dayloom's wake-ups and CPU time while it sits idle under Xvfb:
-# context switches of all its threads (from /proc) before and after.
-# Usage: bench/idle.sh [seconds] [build dir]
+# A minute of the real binary left alone, beside two peers on the same
+# display at the same time: a plain Qt label clock that also ticks every
+# 1.9 s, and a bare Qt window that does nothing. A round is 60.8 s, 32 ticks
+# of the clock; CPU time and wake-ups are the scheduler's own figures for
+# every thread (/proc/PID/task/*/schedstat), and a tick is a paint seen on
+# the X server, so the CPU of one tick is the round's CPU over its paints.
+# Usage: bench/idle.sh [rounds] [build dir]
 set -euo pipefail
-seconds=${1:-60}
-build=${2:-"$(dirname "$0")/../build/release"}
-dayloom="$build/dayloom"
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "needs Xvfb, xdotool" >&2; exit 1; }
+rounds=${1:-3}
+seconds=60.8
+source "$(dirname "$0")/lib.sh"
+bench_start "${2:-}"
 
-work=$(mktemp -d)
-export XDG_CONFIG_HOME="$work/config"
-pid="" xvfb=""
-trap 'kill $pid $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-source "$(dirname "$0")/../scripts/xvfb.sh"
-start_xvfb
-
-"$dayloom" >/dev/null 2>&1 &
-pid=$!
-until xdotool search --onlyvisible --name '^Dayloom$' >/dev/null 2>&1; do sleep 0.05; done
-sleep 2  # let start-up settle
-
-# voluntary, involuntary switches summed over threads; utime+stime ticks.
-sample() {
-  local v=0 n=0 t
-  for t in /proc/"$pid"/task/*; do
-    v=$((v + $(awk '/^voluntary_ctxt_switches/ {print $2}' "$t/status")))
-    n=$((n + $(awk '/^nonvoluntary_ctxt_switches/ {print $2}' "$t/status")))
-  done
-  local stat; stat=$(sed 's/.*) //' /proc/"$pid"/stat)
-  echo "$v $n $(echo "$stat" | awk '{print $12 + $13}') $(ls /proc/"$pid"/task | wc -l)"
-}
-# Per thread: name and voluntary switches.
-threads_of() {
-  local t
-  for t in /proc/"$pid"/task/*; do
-    echo "${t##*/} $(tr ' ' _ <"$t/comm") $(awk '/^voluntary_ctxt_switches/ {print $2}' "$t/status")"
-  done
-}
-hz=$(getconf CLK_TCK)
-threads_of >"$work/before"
-read -r v0 n0 c0 threads <<<"$(sample)"
-sleep "$seconds"
-read -r v1 n1 c1 _ <<<"$(sample)"
-threads_of >"$work/after"
-xdotool search --onlyvisible --name '^Dayloom$' windowfocus --sync key F3 2>/dev/null || true
-
-awk -v s="$seconds" -v v="$((v1 - v0))" -v n="$((n1 - n0))" -v c="$((c1 - c0))" -v hz="$hz" \
-  -v th="$threads" 'BEGIN {
-  printf "idle %d s, %d threads\n", s, th
-  printf "voluntary switches   %d  (%.2f /s)\n", v, v / s
-  printf "involuntary switches %d  (%.2f /s)\n", n, n / s
-  printf "CPU time             %.0f ms  (%.3f%% of one core)\n", c * 1000 / hz, c * 100 / hz / s
-}'
-join "$work/before" "$work/after" |
-  awk -v s="$seconds" '{printf "  thread %-16s %5d voluntary  (%.2f /s)\n", $2, $5 - $3, ($5 - $3) / s}'
+: >"$work/ticks"
+: >"$work/wakeups"
+for round in $(seq "$rounds"); do
+  # Side by side from the start (Dayloom opens at the top left), so that no
+  # window hides another's paints.
+  "$watch" idle "$seconds" -- "$dayloom" >"$work/dayloom" 2>"$work/err" &
+  a=$!
+  "$watch" idle "$seconds" -- "$label_clock" -geometry +220+0 >"$work/label" 2>>"$work/err" &
+  b=$!
+  "$watch" idle "$seconds" -- "$bare" -geometry +440+0 >"$work/bare" 2>>"$work/err" &
+  c=$!
+  wait "$a" && wait "$b" && wait "$c" || { cat "$work/err" >&2; exit 1; }
+  d=$(<"$work/dayloom") l=$(<"$work/label") n=$(<"$work/bare")
+  printf 'round %d  %-12s CPU %7.2f ms  %4d wake-ups  %3d paints  %6.1f us a paint\n' "$round" \
+    Dayloom "$(figure cpu_ms "$d")" "$(figure wakeups "$d")" "$(figure paints "$d")" \
+    "$(figure cpu_per_paint_us "$d")"
+  printf '         %-12s CPU %7.2f ms  %4d wake-ups  %3d paints  %6.1f us a paint\n' \
+    "label clock" "$(figure cpu_ms "$l")" "$(figure wakeups "$l")" "$(figure paints "$l")" \
+    "$(figure cpu_per_paint_us "$l")"
+  printf '         %-12s CPU %7.2f ms  %4d wake-ups\n' "bare window" "$(figure cpu_ms "$n")" \
+    "$(figure wakeups "$n")"
+  echo "$(figure cpu_per_paint_us "$d") $(figure cpu_per_paint_us "$l")" >>"$work/ticks"
+  echo "$(figure wakeups "$d") $(figure wakeups "$l")" >>"$work/wakeups"
+done
+summarize "tick CPU, Dayloom / label clock" us <"$work/ticks"
+awk -v s="$seconds" '{print $1 / s, $2 / s}' "$work/wakeups" |
+  summarize "wake-ups, Dayloom / label clock" /s
+echo "Dayloom's threads in the last round:"
+grep '^thread' "$work/dayloom" | awk -v s="$seconds" '{printf "  %-16s CPU %8.3f ms  %5d wake-ups (%.2f /s)\n", $2, $4, $6, $6 / s}'

@@ -1,6 +1,8 @@
-// The client's paint of a whole month into the character surface, and one
-// clock tick, with the program running in-process on a fixed clock. Only
-// the surface is measured: Qt's repaint of the widget waits for the loop.
+// The client's paint of a whole month into the character surface, and the
+// cell writes of one clock tick, with the program running in-process on the
+// test clock. Only the cells are measured: no pixel is drawn, since Qt's
+// repaint of the widget waits for the loop. What a real tick costs, drawing
+// and all, bench/idle.sh measures on the real binary.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -54,15 +56,15 @@ void BM_PaintByProcedure(benchmark::State& state) {
 BENCHMARK(BM_PaintByProcedure)->Unit(benchmark::kMicrosecond);
 
 // The clock stands still: the tick formats and writes, no cell changes.
-void BM_TickFixedClock(benchmark::State& state) {
+void BM_TickCellsFixedClock(benchmark::State& state) {
   platform_testing::SetClock(Moment(0));
   for (auto _ : state) WinSendMsg(client, WM_TIMER, MPFROMSHORT(1), MPVOID);
 }
-BENCHMARK(BM_TickFixedClock)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickCellsFixedClock)->Unit(benchmark::kMicrosecond);
 
 // Each tick shows another second, so the time's cells change as they do
 // in use (setting the clock seam is part of the figure).
-void BM_TickSecondsChange(benchmark::State& state) {
+void BM_TickCellsSecondsChange(benchmark::State& state) {
   const DATETIME moments[2] = {Moment(10), Moment(12)};
   int i = 0;
   for (auto _ : state) {
@@ -70,7 +72,7 @@ void BM_TickSecondsChange(benchmark::State& state) {
     WinSendMsg(client, WM_TIMER, MPFROMSHORT(1), MPVOID);
   }
 }
-BENCHMARK(BM_TickSecondsChange)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickCellsSecondsChange)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,52 +1,90 @@
 #!/usr/bin/env bash
-# Times Dayloom and a bare Qt window with a menu bar from exec until their
-# window is mapped (found visible by its title), alternating, under Xvfb.
+# Start-up of the real binary until its first paint reaches the X server
+# (seen through the DAMAGE extension by a watcher started before it), each
+# run beside a peer, alternating after one warm-up run of each:
+#   1. Dayloom beside a bare Qt window with a menu bar, both 200 x 257;
+#   2. Dayloom reading a profile store of 64 KiB with about 13,000 keys (its
+#      own record last) beside Dayloom reading a store of its record alone.
+# Each run prints first paint (ms from exec), the last paint before a quiet
+# 250 ms (a window that is painted again, at another size, settles later)
+# and the program's CPU time at the first paint; the summary gives medians
+# and the ratio pair by pair.
 # Usage: bench/startup.sh [runs] [build dir]
 set -euo pipefail
-runs=${1:-10}
-build=${2:-"$(dirname "$0")/../build/release"}
-dayloom="$build/dayloom"
-bare="$build/bench/bare_window"
-for tool in Xvfb xdotool; do command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 1; }; done
-[[ -x $dayloom && -x $bare ]] || { echo "build dayloom and bare_window first" >&2; exit 1; }
+runs=${1:-15}
+source "$(dirname "$0")/lib.sh"
+bench_start "${2:-}"
 
-work=$(mktemp -d)
-export XDG_CONFIG_HOME="$work/config"  # Dayloom's profile stays out of the user's
-xvfb=""
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-source "$(dirname "$0")/../scripts/xvfb.sh"
-start_xvfb
+# The same record in both stores; its colours (yellow on dark red) show
+# that the store was read, not refused.
+record="Profile type 1 = 20 4E FF FF 00 00 01 01 C8 00 11 00 08 00 30 30 00 30 30 00"
+mkdir -p "$work/normal/Dayloom" "$work/crafted/Dayloom"
+printf '[Dayloom]\n%s\n' "$record" >"$work/normal/Dayloom/profile"
+python3 - "$record" >"$work/crafted/Dayloom/profile" <<'PY'
+import sys
+record = sys.argv[1] + "\n"
+cap = 64 * 1024
+# Keys of one or two ASCII characters, as short as keys get; a key never
+# holds a line break or "=", nor starts with "[".
+second = [chr(c) for c in range(0x01, 0x80) if chr(c) not in "\n\r="]
+first = [c for c in second if c != "["]
+keys = first + [a + b for a in first for b in second]
+out = ["[Dayloom]\n"]
+size = len(out[0]) + len(record)
+for key in keys:
+    line = key + " =\n"
+    if size + len(line) > cap:
+        break
+    out.append(line)
+    size += len(line)
+out.append(record)
+sys.stdout.write("".join(out))
+PY
+keys=$(($(wc -l <"$work/crafted/Dayloom/profile") - 1))
+echo "crafted store: $(wc -c <"$work/crafted/Dayloom/profile") bytes, $keys keys"
 
-# One run: milliseconds from exec until a visible window has the title.
-time_one() {
-  local binary=$1 title=$2 start end wid pid
-  start=$(date +%s%N)
-  "$binary" >/dev/null 2>&1 &
-  pid=$!
-  until wid=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1) && [[ -n $wid ]]; do
-    if ! kill -0 "$pid" 2>/dev/null; then echo "$title exited early" >&2; return 1; fi
-  done
-  end=$(date +%s%N)
-  xdotool windowfocus --sync "$wid" key F3 2>/dev/null || true
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.02; done
-  if kill -0 "$pid" 2>/dev/null; then echo "$title did not close on F3" >&2; kill "$pid"; fi
-  wait "$pid" 2>/dev/null || true
-  echo $(((end - start) / 1000)) | awk '{printf "%.1f\n", $1 / 1000}'
+# One run: "first_paint_ms settled_ms cpu_ms" of a program under a profile
+# directory.
+first_paint() {
+  local config=$1
+  shift
+  local out
+  out=$(XDG_CONFIG_HOME=$config run_watch first -- "$@")
+  echo "$(figure first_paint_ms "$out") $(figure settled_ms "$out") $(figure cpu_ms "$out")"
 }
 
-median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2 ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2)}'; }
+# Alternates two runs (functions, named for what they run) and summarizes
+# the figures.
+pair() {
+  local a=$1 b=$2 i ra rb
+  echo "== first paint: $a (a) beside $b (b)"
+  $a >/dev/null
+  $b >/dev/null
+  : >"$work/pairs"
+  for i in $(seq "$runs"); do
+    ra=($($a))
+    rb=($($b))
+    printf 'run %2d  a %8.2f ms, settled %8.2f, CPU %8.2f   b %8.2f ms, settled %8.2f, CPU %8.2f\n' \
+      "$i" "${ra[@]}" "${rb[@]}"
+    echo "${ra[*]} ${rb[*]}" >>"$work/pairs"
+  done
+  awk '{print $1, $4}' "$work/pairs" | summarize "first paint" ms
+  awk '{print $2, $5}' "$work/pairs" | summarize "settled" ms
+  awk '{print $3, $6}' "$work/pairs" | summarize "CPU to first paint" ms
+}
 
-time_one "$bare" Bare >/dev/null  # warm the caches once for both
-time_one "$dayloom" Dayloom >/dev/null
-: >"$work/dayloom.ms"
-: >"$work/bare.ms"
-for i in $(seq "$runs"); do
-  d=$(time_one "$dayloom" Dayloom)
-  b=$(time_one "$bare" Bare)
-  echo "$d" >>"$work/dayloom.ms"
-  echo "$b" >>"$work/bare.ms"
-  printf 'run %2d  dayloom %7.1f ms  bare %7.1f ms\n' "$i" "$d" "$b"
-done
-d=$(median <"$work/dayloom.ms")
-b=$(median <"$work/bare.ms")
-printf 'median  dayloom %7.1f ms  bare %7.1f ms  ratio %.3f\n' "$d" "$b" "$(echo "$d $b" | awk '{print $1 / $2}')"
+dayloom_normal() { first_paint "$work/normal" "$dayloom"; }
+dayloom_crafted() { first_paint "$work/crafted" "$dayloom"; }
+bare_window() { first_paint "$work/normal" "$bare"; }
+
+pair dayloom_normal bare_window
+pair dayloom_crafted dayloom_normal
+
+# The crafted store must have been read: the window shows its dark red.
+XDG_CONFIG_HOME="$work/crafted" "$dayloom" >/dev/null 2>&1 &
+pid=$!
+sleep 2
+colour=$(import -window root -crop 1x1+190+120 -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -1)
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+[[ $colour == "#AA0000" ]] || { echo "the crafted store was not read (background $colour)" >&2; exit 1; }

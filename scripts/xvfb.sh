@@ -2,14 +2,25 @@
 # their own.
 
 # Starts Xvfb on a free display, exports DISPLAY and sets $xvfb to its pid.
+# The server picks the display number itself and tells it once it accepts
+# connections, so that runs started side by side never share a display.
 start_xvfb() {
-  local n=99
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  local told
+  told=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$told" >/dev/null 2>&1 &
   xvfb=$!
-  export DISPLAY=":$n"
   unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
-  echo "Xvfb did not start" >&2
-  return 1
+  local n=""
+  for _ in $(seq 100); do
+    n=$(tr -dc 0-9 <"$told")
+    [ -n "$n" ] && break
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.1
+  done
+  rm -f "$told"
+  if [ -z "$n" ]; then
+    echo "Xvfb did not start" >&2
+    return 1
+  fi
+  export DISPLAY=":$n"
 }

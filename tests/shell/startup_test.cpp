@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
+#include <ostream>
+#include <vector>
 
 #include "platform/prf.h"
+#include "platform/vio.h"
 #include "shell/startup.h"
 #include "state/app_state.h"
 #include "state/settings.h"
@@ -16,6 +22,10 @@
 #include "support/loop_watch.h"
 #include "support/platform_testing.h"
 #include "support/program_fixture.h"
+
+static void PrintTo(const QSize& size, std::ostream* os) {
+  *os << size.width() << " x " << size.height();
+}
 
 namespace {
 
@@ -51,6 +61,137 @@ TEST_F(StartupTest, MovesAndSizesTheFrameToASavedPosition) {
   EXPECT_EQ(swp.y, 80);
   EXPECT_EQ(swp.cx, 300);
   EXPECT_EQ(swp.cy, 320);
+}
+
+// Every time a window is shown (a widget) or exposed (its native window),
+// and its size then.
+class ShowWatch : public QObject {
+ public:
+  std::vector<std::pair<QObject*, QSize>> shown;
+  std::vector<std::pair<QObject*, QSize>> exposed;
+
+  std::vector<QSize> Of(const std::vector<std::pair<QObject*, QSize>>& seen,
+                        const QObject* window) const {
+    std::vector<QSize> sizes;
+    for (const auto& [object, size] : seen)
+      if (object == window) sizes.push_back(size);
+    return sizes;
+  }
+
+ protected:
+  bool eventFilter(QObject* target, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      if (auto* widget = qobject_cast<QWidget*>(target); widget && widget->isWindow())
+        shown.emplace_back(target, widget->size());
+    } else if (event->type() == QEvent::Expose) {
+      if (auto* window = qobject_cast<QWindow*>(target); window && window->isExposed())
+        exposed.emplace_back(target, window->size());
+    }
+    return false;
+  }
+};
+
+TEST_F(StartupTest, TheFrameIsFirstShownAtItsSize) {
+  ShowWatch watch;
+  qApp->installEventFilter(&watch);
+  QSize final;
+  std::vector<QSize> shown, exposed;
+  RunProgram([&] {
+    platform_testing::Pump();
+    QWidget* frame = FrameWidget();
+    final = frame->size();
+    shown = watch.Of(watch.shown, frame);
+    exposed = watch.Of(watch.exposed, frame->windowHandle());
+    CloseProgram();
+  });
+  qApp->removeEventFilter(&watch);
+  const std::vector<QSize> once = {final};
+  EXPECT_EQ(shown, once);
+  ASSERT_FALSE(exposed.empty());
+  for (const QSize& size : exposed) EXPECT_EQ(size, final);
+}
+
+// A saved size too small to show the menu bar and one row of cells.
+struct TooSmall {
+  const char* name;
+  SHORT cx;
+  SHORT cy;
+};
+
+class TooSmallTest : public ProgramFixture, public ::testing::WithParamInterface<TooSmall> {
+ protected:
+  // What the frame shows at its size: the height of the client, and whether
+  // every menu of the menu bar is on it.
+  struct Shown {
+    SWP swp{};
+    int clientHeight = 0;
+    bool wholeMenuBar = false;
+  };
+  static Shown Look() {
+    auto* frame = static_cast<QMainWindow*>(FrameWidget());
+    Shown shown;
+    WinQueryWindowPos(AppState.hwndFrame, &shown.swp);
+    shown.clientHeight = frame->centralWidget()->height();
+    QMenuBar* bar = frame->menuBar();
+    shown.wholeMenuBar = !bar->actions().isEmpty();
+    for (QAction* action : bar->actions())
+      shown.wholeMenuBar &= bar->rect().contains(bar->actionGeometry(action));
+    return shown;
+  }
+};
+
+TEST_P(TooSmallTest, IsRaisedToTheMenuBarAndOneRowAndTheRecordKept) {
+  CalendarSettings saved;
+  saved.windowCx = GetParam().cx;
+  saved.windowCy = GetParam().cy;
+  const SettingsImage image = EncodeSettings(saved);
+  ASSERT_TRUE(
+      PrfWriteProfileData(HINI_PROFILE, kProfileApp, kProfileKey, image.data(), kSettingsSize));
+  Shown atStart, userShrunk;
+  QSize minimum;
+  RunProgram([&] {
+    platform_testing::Pump();
+    atStart = Look();
+    QWidget* frame = FrameWidget();
+    minimum = frame->minimumSize() + (frame->frameGeometry().size() - frame->geometry().size());
+    frame->resize(1, 1);  // as far as a user may drag the border
+    platform_testing::Pump();
+    userShrunk = Look();
+    CloseProgram();
+  });
+  for (const Shown& shown : {atStart, userShrunk}) {
+    EXPECT_TRUE(shown.wholeMenuBar);
+    EXPECT_EQ(shown.clientHeight, 17);  // one row of 8 x 17 cells
+    EXPECT_EQ(shown.swp.cy, minimum.height());
+  }
+  // A width that is large enough stays.
+  EXPECT_EQ(atStart.swp.cx, std::max<int>(GetParam().cx, minimum.width()));
+  EXPECT_EQ(userShrunk.swp.cx, minimum.width());
+  EXPECT_EQ(calendarSettings.windowCx, GetParam().cx);
+  EXPECT_EQ(calendarSettings.windowCy, GetParam().cy);
+}
+
+const TooSmall kTooSmall[] = {
+    {"Zero", 0, 0},
+    {"One", 1, 1},
+    {"Negative", -40, -1},
+    {"OnlyTheHeight", 500, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TooSmallTest, ::testing::ValuesIn(kTooSmall),
+                         [](const auto& size) { return std::string(size.param.name); });
+
+TEST_F(StartupTest, TheSmallestFrameHoldsOneRowOfALargerCell) {
+  int clientHeight = 0;
+  RunProgram([&] {
+    VioSetDeviceCellSize(30, 12, AppState.hvps);
+    platform_testing::Pump();
+    FrameWidget()->resize(1, 1);
+    platform_testing::Pump();
+    clientHeight = static_cast<QMainWindow*>(FrameWidget())->centralWidget()->height();
+    CloseProgram();
+  });
+  EXPECT_EQ(clientHeight, 30);
 }
 
 TEST_F(StartupTest, WithoutATimerShowsTheBoxAndRunsNoLoop) {

@@ -108,7 +108,16 @@ SurfaceWidget::SurfaceWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd
   setFocusPolicy(Qt::StrongFocus);
 }
 
+// A frame is never smaller than its menu bar and one row of cells.
+QSize SurfaceWidget::minimumSizeHint() const {
+  return SurfaceCellSize(SurfaceOf(hwnd_));
+}
+
 void SurfaceWidget::CellsChanged(const QRegion& region) {
+  if (const QSize cell = SurfaceCellSize(SurfaceOf(hwnd_)); cell != cell_) {
+    cell_ = cell;
+    updateGeometry();
+  }
   update(region);
   AnnounceLater();
 }

@@ -25,6 +25,8 @@ class SurfaceWidget : public QWidget {
   // changed in the text it reads.
   void CellsChanged(const QRegion& region);
 
+  QSize minimumSizeHint() const override;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -37,6 +39,7 @@ class SurfaceWidget : public QWidget {
 
   HWND hwnd_;
   bool shown_ = false;
+  QSize cell_;               // the cell size the layout was last told
   bool announcing_ = false;  // an announcement is queued
   QString announced_;        // the text assistive technology was last told
 };

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <map>
+#include <string_view>
 
 #include "platform/surface/surface.h"
 #include "platform/text/text.h"
@@ -47,9 +48,39 @@ class FrameWidget : public QMainWindow {
   HWND hwnd_;
 };
 
-// "~" marks the mnemonic; Qt shows the text after a tab as the key hint.
+// "~" marks the mnemonic.
 QString MenuText(PCSZ text) {
   return MnemonicText(text ? text : "");
+}
+
+// An item's text is its label, then after a tab the key hint ("Ctrl+N"),
+// which the menu shows right-aligned. The label alone is the action's text,
+// and so its accessible name; the hint is the action's shortcut, which never
+// fires: a widget shortcut of a pull-down's item could fire only while the menu
+// bar has the focus, and in the frame and its pull-downs the accelerator
+// filter claims the key first. The accelerator table alone turns keys into
+// commands.
+QAction* AddItem(QMenu* menu, PCSZ text) {
+  const std::string_view all = text ? text : "";
+  const std::size_t tab = all.find('\t');
+  QAction* action = menu->addAction(MnemonicText(std::string(all.substr(0, tab))));
+  if (tab != std::string_view::npos) {
+    action->setShortcut(QKeySequence(FromProgramText(std::string(all.substr(tab + 1))),
+                                     QKeySequence::PortableText));
+    action->setShortcutContext(Qt::WidgetShortcut);
+  }
+  return action;
+}
+
+// A separator that ends a pull-down is part of it, as the resource says.
+QMenu* PullDown(QMenu* menu) {
+  menu->setSeparatorsCollapsible(false);
+  return menu;
+}
+
+void PostsCommand(QAction* action, HWND client, USHORT id) {
+  QObject::connect(action, &QAction::triggered,
+                   [client, id] { PostCommand(client, id, CMDSRC_MENU); });
 }
 
 void AddItems(QMenu* menu, std::span<const MenuItem> items, HWND client) {
@@ -57,13 +88,11 @@ void AddItems(QMenu* menu, std::span<const MenuItem> items, HWND client) {
     if (item.afStyle & MIS_SEPARATOR) {
       menu->addSeparator();
     } else if (item.afStyle & MIS_SUBMENU) {
-      AddItems(menu->addMenu(MenuText(item.text)), item.submenu, client);
+      AddItems(PullDown(menu->addMenu(MenuText(item.text))), item.submenu, client);
     } else {
-      QAction* action = menu->addAction(MenuText(item.text));
+      QAction* action = AddItem(menu, item.text);
       action->setEnabled(!(item.afAttribute & MIA_DISABLED));
-      const USHORT id = item.id;
-      QObject::connect(action, &QAction::triggered,
-                       [client, id] { PostCommand(client, id, CMDSRC_MENU); });
+      PostsCommand(action, client, item.id);
     }
   }
 }
@@ -72,12 +101,9 @@ void BuildMenuBar(QMainWindow* frame, const MenuTemplate& menu, HWND client) {
   QMenuBar* bar = frame->menuBar();
   for (const MenuItem& item : menu.items) {
     if (item.afStyle & MIS_SUBMENU) {
-      AddItems(bar->addMenu(MenuText(item.text)), item.submenu, client);
+      AddItems(PullDown(bar->addMenu(MenuText(item.text))), item.submenu, client);
     } else if (!(item.afStyle & MIS_SEPARATOR)) {
-      QAction* action = bar->addAction(MenuText(item.text));
-      const USHORT id = item.id;
-      QObject::connect(action, &QAction::triggered,
-                       [client, id] { PostCommand(client, id, CMDSRC_MENU); });
+      PostsCommand(bar->addAction(MenuText(item.text)), client, item.id);
     }
   }
 }
@@ -105,6 +131,15 @@ bool Matches(const AccelEntry& entry, const QKeyEvent& key) {
   return false;
 }
 
+// The frame a key press is meant for: the widget's own, or the frame whose
+// pull-down is open.
+FrameWidget* FrameOf(QWidget* widget) {
+  QWidget* window = widget->window();
+  while (window->windowType() == Qt::Popup && window->parentWidget())
+    window = window->parentWidget()->window();
+  return dynamic_cast<FrameWidget*>(window);
+}
+
 // Translates key presses meant for a frame with an accelerator table, as
 // long as no modal window is up.
 class AcceleratorFilter : public QObject {
@@ -114,7 +149,7 @@ class AcceleratorFilter : public QObject {
       return false;
     auto* widget = qobject_cast<QWidget*>(target);
     if (!widget || QApplication::activeModalWidget()) return false;
-    auto* frame = dynamic_cast<FrameWidget*>(widget->window());
+    FrameWidget* frame = FrameOf(widget);
     if (!frame) return false;
     FrameState* state = FrameStateOf(frame->hwnd());
     if (!state || !state->accelerators) return false;
@@ -202,9 +237,13 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, ULONG* pflCreateFlags, P
   }
   if (phwndClient) *phwndClient = client;
 
-  if (resources && (fcf & FCF_MENU))
-    if (const MenuTemplate* menu = FindResource(resources->menus, idResources))
+  if (resources && (fcf & FCF_MENU)) {
+    if (const MenuTemplate* menu = FindResource(resources->menus, idResources)) {
       BuildMenuBar(frameWidget, *menu, client);
+      // No size hides a menu, so a setting can always be mended through it.
+      frameWidget->setMinimumWidth(frameWidget->menuBar()->sizeHint().width());
+    }
+  }
   if (resources && (fcf & FCF_ACCELTABLE)) {
     state->accelerators = FindResource(resources->accelTables, idResources);
     InstallAcceleratorFilter();
@@ -214,7 +253,17 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, ULONG* pflCreateFlags, P
       frameWidget->setWindowIcon(QIcon(IconPixmap(*icon)));
   if (!(fcf & FCF_SIZEBORDER)) frameWidget->setFixedSize(frameWidget->sizeHint());
 
-  if (flStyle & WS_VISIBLE) frameWidget->show();
+  // Shown once the queue next waits for input: by then the program has given
+  // the frame its size and place, and it maps once, as it is to stay. Shown
+  // or hidden in the meantime, it stays so.
+  if (flStyle & WS_VISIBLE) {
+    QMetaObject::invokeMethod(
+        frameWidget,
+        [frameWidget] {
+          if (!frameWidget->testAttribute(Qt::WA_WState_ExplicitShowHide)) frameWidget->show();
+        },
+        Qt::QueuedConnection);
+  }
   return frame;
 }
 

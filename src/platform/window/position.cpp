@@ -2,6 +2,7 @@
 // desktop for a top-level window). A top-level size and position are those of
 // the whole window, the window manager's frame included.
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <algorithm>
 
@@ -31,6 +32,11 @@ QMargins FrameMargins(const QWidget* widget) {
 }
 
 void PlaceTopLevel(QWidget* widget, SHORT x, SHORT y, SHORT cx, SHORT cy, USHORT fs) {
+  // A window not shown yet must know its frame (where the platform tells it
+  // before the window is mapped) and its minimum size, which is its layout's
+  // and which a size too small is raised to.
+  widget->winId();
+  if (QLayout* layout = widget->layout()) layout->activate();
   const QRect desktop = DesktopOf(widget);
   const QMargins margins = FrameMargins(widget);
   QSize outer = widget->frameGeometry().size();
@@ -40,7 +46,7 @@ void PlaceTopLevel(QWidget* widget, SHORT x, SHORT y, SHORT cx, SHORT cy, USHORT
     const QSize inner(std::max(1, outer.width() - margins.left() - margins.right()),
                       std::max(1, outer.height() - margins.top() - margins.bottom()));
     widget->resize(inner);
-    outer = inner.grownBy(margins);
+    outer = widget->size().grownBy(margins);
   }
   if ((fs & SWP_MOVE) && platform::CompositorPlacesWindows()) {
     widget->setProperty(kAskedPosition, QPoint(x, y));
