@@ -6,11 +6,21 @@
 #include <QEvent>
 #include <QPaintEvent>
 #include <QWidget>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/surface/surface.h"
 #include "platform/window/records.h"
+
+// Regions print as their rectangles when a test fails.
+inline void PrintTo(const QRegion& region, std::ostream* out) {
+  *out << "{";
+  for (const QRect& r : region) {
+    *out << " " << r.width() << "x" << r.height() << "+" << r.x() << "+" << r.y();
+  }
+  *out << " }";
+}
 
 namespace vio_test {
 
@@ -36,24 +46,25 @@ class PaintRecorder : public QObject {
   }
 };
 
-// A client window of the given size in pels, shown offscreen, with its own
-// widget.
+// A client window of the given size in pels, shown offscreen: a window of
+// its own, or a child of `parent` (at its top left) when one is given.
 struct ShownWindow {
   HWND hwnd = NULLHANDLE;
   QWidget* widget = nullptr;
   PaintRecorder recorder;
 
-  explicit ShownWindow(QSize size) {
+  explicit ShownWindow(QSize size, PFNWP proc = QuietProc, QWidget* parent = nullptr) {
     platform::Window record;
     record.kind = platform::WindowKind::Client;
     record.parent = HWND_DESKTOP;
-    record.proc = QuietProc;
-    hwnd = platform::CreateWindowRecord(std::move(record), MPVOID, [](HWND handle) {
-      return platform::CreateClientWidget(handle, nullptr);
+    record.proc = proc;
+    hwnd = platform::CreateWindowRecord(std::move(record), MPVOID, [parent](HWND handle) {
+      return platform::CreateClientWidget(handle, parent);
     });
     widget = platform::Find(hwnd)->widget;
     widget->resize(size);
     widget->show();
+    if (parent) parent->show();
     ProcessEvents();
     widget->installEventFilter(&recorder);
   }
