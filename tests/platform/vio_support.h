@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QImage>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QWidget>
 #include <ostream>
 #include <string>
@@ -27,6 +29,9 @@ namespace vio_test {
 inline void ProcessEvents() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
+
+// Never a colour of the palette.
+inline constexpr QRgb kUnpainted = 0xFFFF00FF;
 
 inline MRESULT QuietProc(HWND, USHORT, MPARAM, MPARAM) {
   return 0;
@@ -75,6 +80,26 @@ struct ShownWindow {
   ShownWindow(const ShownWindow&) = delete;
   ShownWindow& operator=(const ShownWindow&) = delete;
 };
+
+// The surface painted whole into an image of `size` pels (times `ratio` in
+// the pels of the image), on a colour of no cell.
+inline QImage Paint(HVPS hvps, QSize size, qreal ratio = 1) {
+  QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  image.fill(kUnpainted);
+  QPainter painter(&image);
+  platform::PaintSurface(hvps, painter, QRect(QPoint(0, 0), size), size);
+  return image;
+}
+
+// How many pels of `area` (pels of the image) have the given colour.
+inline int Count(const QImage& image, QRect area, QRgb colour) {
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) count += image.pixel(x, y) == colour;
+  }
+  return count;
+}
 
 inline std::string ReadChars(HVPS hvps, USHORT row, USHORT col, USHORT count) {
   std::string text(count, '\0');

@@ -17,6 +17,7 @@
 
 namespace {
 
+using vio_test::Count;
 using vio_test::ProcessEvents;
 using vio_test::ReadChars;
 using vio_test::ShownWindow;
@@ -326,21 +327,7 @@ class Painting : public ::testing::Test {
   void TearDown() override {
     if (hvps) VioDestroyPS(hvps);
   }
-  QImage Paint(QSize size) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::magenta);  // never a colour of the palette
-    QPainter painter(&image);
-    platform::PaintSurface(hvps, painter, image.rect(), size);
-    return image;
-  }
-  // How many pels of a cell have the given colour.
-  static int Count(const QImage& image, QRect cell, QRgb colour) {
-    int count = 0;
-    for (int y = cell.top(); y <= cell.bottom(); ++y) {
-      for (int x = cell.left(); x <= cell.right(); ++x) count += image.pixel(x, y) == colour;
-    }
-    return count;
-  }
+  QImage Paint(QSize size) { return vio_test::Paint(hvps, size); }
   static QRect Cells(int row, int col) {
     return {col * kCellWidth, row * kCellHeight, kCellWidth, kCellHeight};
   }
@@ -370,7 +357,7 @@ TEST_F(Painting, CellsShowTheirColoursAndBlanksOnlyTheBackground) {
     EXPECT_GT(text, 4) << col;
     EXPECT_GT(background, pels / 3) << col;
   }
-  EXPECT_EQ(Count(image, image.rect(), 0xFFFF00FF), 0);  // every pel painted
+  EXPECT_EQ(Count(image, image.rect(), vio_test::kUnpainted), 0);  // every pel painted
 }
 
 TEST_F(Painting, ColumnsNeverDrift) {
@@ -411,7 +398,7 @@ TEST_F(Painting, PelsPastTheGridTakeTheNearestCell) {
   EXPECT_EQ(image.pixel(95, 5), 0xFF00AAAAu);   // right of row 0: its last cell
   EXPECT_EQ(image.pixel(95, 95), 0xFFAA0000u);  // below and right: the corner cell
   EXPECT_EQ(image.pixel(5, 95), 0xFF00AA00u);   // below column 0
-  EXPECT_EQ(Count(image, image.rect(), 0xFFFF00FF), 0);
+  EXPECT_EQ(Count(image, image.rect(), vio_test::kUnpainted), 0);
 }
 
 TEST_F(Painting, WithoutASurfaceTheWindowIsBlack) {
