@@ -108,7 +108,9 @@ void Resize(benchmark::State& state, QWidget* window, QWidget* shown) {
   std::size_t i = 0;
   for (auto _ : state) {
     const long before = counter.paints;
-    window->resize(kSizes[i++ % kSizes.size()]);
+    QSize next = kSizes[i++ % kSizes.size()];
+    if (next == window->size()) next = kSizes[i++ % kSizes.size()];  // a resize, not a no-op
+    window->resize(next);
     for (int round = 0; round < 1000 && counter.paints == before; ++round) {
       platform_testing::Pump();
     }

@@ -188,6 +188,20 @@ TEST_F(ShownSurface, CellsShownDuringAPaintAreMendedAtItsEnd) {
   }
 }
 
+TEST_F(ShownSurface, ACellCutByTheWindowsEdgeIsKnownOncePaintedAsFarAsItShows) {
+  ShownWindow cut(QSize(25 * kCellWidth + kCellWidth / 2, 10 * kCellHeight));
+  ASSERT_EQ(VioAssociate(cut.hwnd, hvps), NO_ERROR);
+  Write("x", 2, 25);
+  ProcessEvents();
+  cut.recorder.paints.clear();
+  const HPS hps = WinBeginPaint(cut.hwnd, NULLHANDLE, nullptr);
+  Clear(' ', 0x1F);
+  Write("x", 2, 25);
+  WinEndPaint(hps);
+  ProcessEvents();
+  EXPECT_TRUE(cut.recorder.paints.empty());
+}
+
 TEST_F(ShownSurface, ANewCellSizeRepaintsTheWholeWindow) {
   ASSERT_EQ(VioSetDeviceCellSize(12, 8, hvps), NO_ERROR);
   EXPECT_EQ(Repainted(), QRegion(window->widget->rect()));

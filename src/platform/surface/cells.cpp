@@ -386,9 +386,11 @@ void SurfacePainted(HVPS hvps, const QRect& area, QSize windowSize) {
   const int rowTo = std::min(area.bottom() / s->cellHeight, visible.height() - 1);
   const int colFrom = area.left() / s->cellWidth;
   const int colTo = std::min(area.right() / s->cellWidth, visible.width() - 1);
+  const QRect window(QPoint(0, 0), windowSize);
+  // All of the cell that the window shows (a cell at its edge shows in part).
   auto whole = [&](int row, int col) {
     return area.contains(
-        QRect(col * s->cellWidth, row * s->cellHeight, s->cellWidth, s->cellHeight));
+        QRect(col * s->cellWidth, row * s->cellHeight, s->cellWidth, s->cellHeight) & window);
   };
   for (int row = rowFrom; row <= rowTo; ++row) {
     for (int col = colFrom; col <= colTo; ++col) {
