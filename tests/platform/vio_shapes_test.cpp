@@ -146,18 +146,6 @@ TEST_F(Shapes, BlocksCoverTheirPartOfTheCellAndNothingElse) {
   }
 }
 
-// Runs of lit pels along one line of pels.
-int Runs(const QImage& image, QPoint from, QPoint step, int length) {
-  int runs = 0;
-  bool inRun = false;
-  for (int i = 0; i < length; ++i) {
-    const bool lit = image.pixel(from + step * i) == kWhite;
-    runs += lit && !inRun;
-    inRun = lit;
-  }
-  return runs;
-}
-
 TEST_F(Shapes, LinesRunFromEdgeToEdgeSoNeighboursJoin) {
   struct Line {
     const char* what;
@@ -178,12 +166,10 @@ TEST_F(Shapes, LinesRunFromEdgeToEdgeSoNeighboursJoin) {
       SCOPED_TRACE(testing::Message()
                    << size.width() << " x " << size.height() << ", " << line.what);
       // Three in a row (or column), from cell (1, 1).
-      const std::string three(3, line.ch);
-      if (line.horizontal) {
-        Write({three}, 1, 1);
-      } else {
-        Write({std::string(1, line.ch), std::string(1, line.ch), std::string(1, line.ch)}, 1, 1);
-      }
+      const std::string one(1, line.ch);
+      Write(line.horizontal ? std::vector<std::string>{one + one + one}
+                            : std::vector<std::string>{one, one, one},
+            1, 1);
       const QImage image = Paint(5, 5);
       const QRect run =
           line.horizontal ? Cell(1, 1).united(Cell(1, 3)) : Cell(1, 1).united(Cell(3, 1));
@@ -202,18 +188,17 @@ TEST_F(Shapes, LinesRunFromEdgeToEdgeSoNeighboursJoin) {
       const int along = line.horizontal ? run.width() : run.height();
       const std::vector<bool> first = across(0);
       for (int i = 1; i < along; ++i) ASSERT_EQ(across(i), first) << "pel " << i << " along";
-      const QPoint start = run.topLeft();
-      const QPoint step = line.horizontal ? QPoint(0, 1) : QPoint(1, 0);
-      EXPECT_EQ(Runs(image, start, step, line.horizontal ? run.height() : run.width()),
-                line.strokes);
-      // Through the middle of the cell: the strokes sit evenly about it.
+      // As many strokes as the line has, evenly about the cell's middle.
+      int strokes = 0;
       int lo = static_cast<int>(first.size());
       int hi = -1;
       for (int j = 0; j < static_cast<int>(first.size()); ++j) {
         if (!first[static_cast<std::size_t>(j)]) continue;
+        strokes += j == 0 || !first[static_cast<std::size_t>(j - 1)];
         lo = std::min(lo, j);
         hi = std::max(hi, j);
       }
+      EXPECT_EQ(strokes, line.strokes);
       EXPECT_LE(std::abs(lo - (static_cast<int>(first.size()) - 1 - hi)), 1);
       if (line.strokes == 1) thickness[{size.width(), size.height()}] = hi - lo + 1;
     }
