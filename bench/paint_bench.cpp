@@ -1,10 +1,17 @@
 // The client's paint of a whole month into the character surface, and the
-// cell writes of one clock tick, with the program running in-process on the
-// test clock. Only the cells are measured: no pixel is drawn, since Qt's
-// repaint of the widget waits for the loop. What a real tick costs, drawing
-// and all, bench/idle.sh measures on the real binary.
+// cell writes of one clock tick, with the program running in-process on a
+// fixed clock. Only the cells are measured there: no pixel is drawn, since
+// Qt's repaint of the widget waits for the loop (bench/idle.sh measures a
+// real tick on the real binary). Resizes are measured whole, Qt's repaint
+// included, beside a bare Qt window with a menu bar resized the same way.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPaintEvent>
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -14,6 +21,7 @@
 #include "platform/vio.h"
 #include "platform/win.h"
 #include "resources/directory.h"
+#include "platform/window/records.h"
 #include "shell/startup.h"
 #include "state/app_state.h"
 #include "support/platform_testing.h"
@@ -74,10 +82,74 @@ void BM_TickCellsSecondsChange(benchmark::State& state) {
 }
 BENCHMARK(BM_TickCellsSecondsChange)->Unit(benchmark::kMicrosecond);
 
+// Counts the paints a widget receives and the pels they cover.
+class PaintCounter : public QObject {
+ public:
+  long paints = 0;
+  long pels = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      ++paints;
+      for (const QRect& rect : static_cast<QPaintEvent*>(event)->region()) {
+        pels += static_cast<long>(rect.width()) * rect.height();
+      }
+    }
+    return false;
+  }
+};
+
+// Growing and shrinking in turn, as a user dragging a corner does.
+constexpr std::array<QSize, 4> kSizes = {{{260, 300}, {320, 340}, {240, 280}, {200, 257}}};
+
+// Resizes `window` through the sizes, each time until the client's paint
+// reached it (a resize the display does not report is not counted).
+void Resize(benchmark::State& state, QWidget* window, QWidget* shown) {
+  PaintCounter counter;
+  shown->installEventFilter(&counter);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const long before = counter.paints;
+    QSize next = kSizes[i++ % kSizes.size()];
+    if (next == window->size()) next = kSizes[i++ % kSizes.size()];  // a resize, not a no-op
+    window->resize(next);
+    for (int round = 0; round < 1000 && counter.paints == before; ++round) {
+      platform_testing::Pump();
+    }
+    platform_testing::Pump();
+  }
+  shown->removeEventFilter(&counter);
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["paints"] = static_cast<double>(counter.paints) / n;
+  state.counters["pels"] = static_cast<double>(counter.pels) / n;
+}
+
+void BM_ResizeFrame(benchmark::State& state) {
+  QWidget* widget = platform::Find(client)->widget;
+  Resize(state, widget->window(), widget);
+  WinSendMsg(client, WM_PAINT, MPVOID, MPVOID);
+  CheckPainted(state);
+}
+BENCHMARK(BM_ResizeFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+void BM_ResizeBareWindow(benchmark::State& state) {
+  QMainWindow window;
+  window.menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("E&xit"));
+  window.menuBar()->addMenu(QStringLiteral("&Help"))->addAction(QStringLiteral("&About"));
+  auto* central = new QWidget;
+  window.setCentralWidget(central);
+  window.resize(kSizes.back());
+  window.show();
+  platform_testing::Pump();
+  Resize(state, &window, central);
+}
+BENCHMARK(BM_ResizeBareWindow)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   PlatformUseResources(ProgramResources);

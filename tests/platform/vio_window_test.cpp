@@ -4,8 +4,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/surface/surface.h"
 #include "platform/surface/surface_widget.h"
@@ -15,6 +17,7 @@
 
 namespace {
 
+using vio_test::Count;
 using vio_test::ProcessEvents;
 using vio_test::ReadChars;
 using vio_test::ShownWindow;
@@ -118,6 +121,87 @@ TEST_F(ShownSurface, TheWritesOfAPaintReachTheScreenWhenThePaintEnds) {
   EXPECT_EQ(Repainted(), QRegion(Cells(3, 0, 1, 3)));
 }
 
+TEST_F(ShownSurface, APaintRepaintsOnlyWhatItsWritesChangedInTheEnd) {
+  struct Case {
+    const char* what;
+    std::function<void()> writes;
+    QRegion repainted;
+  };
+  const std::vector<Case> cases = {
+      {"the same text again", [&] { Write("12:34:56", 1, 12); }, {}},
+      {"one digit more", [&] { Write("12:34:57", 1, 12); }, QRegion(Cells(1, 19, 1, 1))},
+      {"a cell changed and changed back",
+       [&] {
+         Write("12:34:56", 1, 12);
+         Write("x", 5, 5);
+         Write(" ", 5, 5);
+       },
+       {}},
+      {"other colours and back",
+       [&] {
+         Clear(' ', 0x2E);
+         Clear(' ', 0x1F);
+         Write("12:34:56", 1, 12);
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    Write("12:34:56", 1, 12);
+    Repainted();
+    const HPS hps = WinBeginPaint(window->hwnd, NULLHANDLE, nullptr);
+    Clear(' ', 0x1F);
+    c.writes();
+    WinEndPaint(hps);
+    EXPECT_EQ(Repainted(), c.repainted) << c.what;
+  }
+}
+
+// Qt may paint while the writes of a paint are held back (a message box
+// opened from the paint runs the loop): the screen then shows the cells as
+// they were at that moment, and the end of the paint must mend it.
+TEST_F(ShownSurface, CellsShownDuringAPaintAreMendedAtItsEnd) {
+  const QRect cell = Cells(2, 0, 1, 1);
+  const QRect half(cell.topLeft(), QSize(kCellWidth / 2, kCellHeight));
+  struct Case {
+    const char* what;
+    QRect shownMeanwhile;
+    bool writtenBack;
+    QRegion repainted;
+  };
+  const Case cases[] = {
+      {"shown whole, written back", cell, true, QRegion(cell)},
+      {"shown whole, kept", cell, false, {}},
+      {"shown in half, written back", half, true, QRegion(cell)},
+      {"shown in half, kept", half, false, QRegion(cell)},
+  };
+  for (const Case& c : cases) {
+    const HPS hps = WinBeginPaint(window->hwnd, NULLHANDLE, nullptr);
+    Write("x", 2, 0);
+    window->widget->repaint(c.shownMeanwhile);
+    ASSERT_EQ(Paints().size(), 1u) << c.what;
+    Paints().clear();
+    Write(c.writtenBack ? " " : "x", 2, 0);
+    WinEndPaint(hps);
+    EXPECT_EQ(Repainted(), c.repainted) << c.what;
+    Write(" ", 2, 0);
+    Repainted();
+  }
+}
+
+TEST_F(ShownSurface, ACellCutByTheWindowsEdgeIsKnownOncePaintedAsFarAsItShows) {
+  ShownWindow cut(QSize(25 * kCellWidth + kCellWidth / 2, 10 * kCellHeight));
+  ASSERT_EQ(VioAssociate(cut.hwnd, hvps), NO_ERROR);
+  Write("x", 2, 25);
+  ProcessEvents();
+  cut.recorder.paints.clear();
+  const HPS hps = WinBeginPaint(cut.hwnd, NULLHANDLE, nullptr);
+  Clear(' ', 0x1F);
+  Write("x", 2, 25);
+  WinEndPaint(hps);
+  ProcessEvents();
+  EXPECT_TRUE(cut.recorder.paints.empty());
+}
+
 TEST_F(ShownSurface, ANewCellSizeRepaintsTheWholeWindow) {
   ASSERT_EQ(VioSetDeviceCellSize(12, 8, hvps), NO_ERROR);
   EXPECT_EQ(Repainted(), QRegion(window->widget->rect()));
@@ -188,27 +272,76 @@ TEST_F(ShownSurface, AssistiveTechnologyHearsOfChangedVisibleRows) {
   EXPECT_EQ(updates[1].inserted, QStringLiteral("6"));
 }
 
+// Paints as the client does: clears the whole surface and writes the same
+// rows again.
+HVPS rewritten = NULLHANDLE;
+int rewrites = 0;
+
+MRESULT RewritingProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
+  if (msg != WM_PAINT) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  const HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
+  const BYTE fill[2] = {' ', 0x1F};
+  VioScrollUp(0, 0, kAll, kAll, kAll, fill, rewritten);
+  const std::string rows[] = {"     January 2025", " Mn Tu We Th Fr Sa Su"};
+  for (USHORT row = 0; row < 2; ++row) {
+    VioWrtCharStr(rows[row].data(), static_cast<USHORT>(rows[row].size()), 3 + row, 0, rewritten);
+  }
+  WinEndPaint(hps);
+  ++rewrites;
+  return 0;
+}
+
+class Resizing : public ShownSurface {
+ protected:
+  void SetUp() override {
+    ShownSurface::SetUp();
+    rewritten = hvps;
+  }
+  // Shows the surface in `client` and lets it paint once.
+  void ShowIn(ShownWindow& client) {
+    ASSERT_EQ(VioAssociate(client.hwnd, hvps), NO_ERROR);
+    platform_testing::Pump();
+    client.recorder.paints.clear();
+    rewrites = 0;
+  }
+};
+
+TEST_F(Resizing, AWindowResizedIsPaintedOnceNotAgainByItsPaint) {
+  ShownWindow client(QSize(25 * kCellWidth, 10 * kCellHeight), RewritingProc);
+  ShowIn(client);
+  client.widget->resize(30 * kCellWidth, 12 * kCellHeight);
+  platform_testing::Pump();
+  EXPECT_EQ(rewrites, 1);
+  ASSERT_EQ(client.recorder.paints.size(), 1u);
+  EXPECT_EQ(client.recorder.paints[0].boundingRect(), client.widget->rect());
+}
+
+TEST_F(Resizing, AClientResizedInsideItsFrameRepaintsOnlyWhatItUncovers) {
+  QWidget frame;
+  frame.resize(400, 400);
+  ShownWindow client(QSize(25 * kCellWidth, 10 * kCellHeight), RewritingProc, &frame);
+  ShowIn(client);
+  client.widget->resize(30 * kCellWidth, 12 * kCellHeight);
+  platform_testing::Pump();
+  EXPECT_EQ(rewrites, 1);
+  QRegion repainted;
+  for (const QRegion& region : client.recorder.paints) repainted += region;
+  EXPECT_EQ(repainted, QRegion(Cells(0, 25, 10, 5)) + QRegion(Cells(10, 0, 2, 30)));
+
+  client.recorder.paints.clear();
+  client.widget->resize(20 * kCellWidth, 8 * kCellHeight);  // uncovers nothing
+  platform_testing::Pump();
+  EXPECT_EQ(rewrites, 2);
+  EXPECT_TRUE(client.recorder.paints.empty());
+}
+
 // Painting, checked in the pels of an image.
 class Painting : public ::testing::Test {
  protected:
   void TearDown() override {
     if (hvps) VioDestroyPS(hvps);
   }
-  QImage Paint(QSize size) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::magenta);  // never a colour of the palette
-    QPainter painter(&image);
-    platform::PaintSurface(hvps, painter, image.rect(), size);
-    return image;
-  }
-  // How many pels of a cell have the given colour.
-  static int Count(const QImage& image, QRect cell, QRgb colour) {
-    int count = 0;
-    for (int y = cell.top(); y <= cell.bottom(); ++y) {
-      for (int x = cell.left(); x <= cell.right(); ++x) count += image.pixel(x, y) == colour;
-    }
-    return count;
-  }
+  QImage Paint(QSize size) { return vio_test::Paint(hvps, size); }
   static QRect Cells(int row, int col) {
     return {col * kCellWidth, row * kCellHeight, kCellWidth, kCellHeight};
   }
@@ -238,7 +371,7 @@ TEST_F(Painting, CellsShowTheirColoursAndBlanksOnlyTheBackground) {
     EXPECT_GT(text, 4) << col;
     EXPECT_GT(background, pels / 3) << col;
   }
-  EXPECT_EQ(Count(image, image.rect(), 0xFFFF00FF), 0);  // every pel painted
+  EXPECT_EQ(Count(image, image.rect(), vio_test::kUnpainted), 0);  // every pel painted
 }
 
 TEST_F(Painting, ColumnsNeverDrift) {
@@ -279,7 +412,7 @@ TEST_F(Painting, PelsPastTheGridTakeTheNearestCell) {
   EXPECT_EQ(image.pixel(95, 5), 0xFF00AAAAu);   // right of row 0: its last cell
   EXPECT_EQ(image.pixel(95, 95), 0xFFAA0000u);  // below and right: the corner cell
   EXPECT_EQ(image.pixel(5, 95), 0xFF00AA00u);   // below column 0
-  EXPECT_EQ(Count(image, image.rect(), 0xFFFF00FF), 0);
+  EXPECT_EQ(Count(image, image.rect(), vio_test::kUnpainted), 0);
 }
 
 TEST_F(Painting, WithoutASurfaceTheWindowIsBlack) {

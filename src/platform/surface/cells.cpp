@@ -27,9 +27,6 @@ constexpr char kBlank = ' ';
 constexpr BYTE kDefaultAttr = 0x07;
 constexpr int kMixedRow = -1;
 
-constexpr int PackCell(char ch, BYTE attr) {
-  return static_cast<unsigned char>(ch) << 8 | attr;
-}
 // Larger than any window: repaint all of it.
 const QRegion kEverything(0, 0, 1 << 16, 1 << 16);
 
@@ -91,8 +88,28 @@ void FillRow(Surface& s, int row, int left, int right, char ch, BYTE attr) {
   if (wholeRow) rowFill = PackCell(ch, attr);
 }
 
-// Hands the changed visible cells to the window as one region (rows with
-// the same changed columns merge) and forgets the damage.
+// Narrows a damaged span of a row to the cells that differ from what the
+// screen was given, and gives it them; false when none differ.
+bool NetChange(Surface& s, int row, int& first, int& last) {
+  const std::size_t start = s.At(row, 0);
+  auto same = [&](int col) {
+    const std::size_t i = start + static_cast<std::size_t>(col);
+    return s.shown[i] == PackCell(s.chars[i], s.attrs[i]);
+  };
+  while (first <= last && same(first)) ++first;
+  while (last > first && same(last)) --last;
+  if (first > last) return false;
+  for (int col = first; col <= last; ++col) {
+    const std::size_t i = start + static_cast<std::size_t>(col);
+    s.shown[i] = PackCell(s.chars[i], s.attrs[i]);
+  }
+  return true;
+}
+
+// Hands the visible cells that changed since the screen last had them to
+// the window as one region (rows with the same changed columns merge), and
+// forgets the damage. A paint that clears and writes the same text again
+// so repaints nothing.
 void Flush(Surface& s) {
   if (s.inPaint || s.damageTop > s.damageBottom) return;
   const int top = s.damageTop;
@@ -105,10 +122,10 @@ void Flush(Surface& s) {
   QRect pending;
   for (int row = top; row <= bottom; ++row) {
     Span& span = s.damage[static_cast<std::size_t>(row)];
-    const int first = span.first;
-    const int last = std::min(span.last, visible.width() - 1);
+    int first = span.first;
+    int last = std::min(span.last, visible.width() - 1);
     span = Span{};
-    if (row >= visible.height() || first > last) continue;
+    if (row >= visible.height() || !NetChange(s, row, first, last)) continue;
     const QRect rect(first * s.cellWidth, row * s.cellHeight, (last - first + 1) * s.cellWidth,
                      s.cellHeight);
     if (pending.left() == rect.left() && pending.right() == rect.right() &&
@@ -181,6 +198,7 @@ USHORT VioCreatePS(HVPS* phvps, SHORT sDepth, SHORT sWidth, SHORT sFormat, SHORT
   surface->chars.assign(cells, kBlank);
   surface->attrs.assign(cells, kDefaultAttr);
   surface->rowFill.assign(static_cast<std::size_t>(sDepth), PackCell(kBlank, kDefaultAttr));
+  surface->shown.assign(cells, kUnknownCell);
   surface->damage.assign(static_cast<std::size_t>(sDepth), Span{});
   auto& all = Surfaces();
   all.push_back(std::move(surface));
@@ -358,6 +376,29 @@ namespace platform {
 QSize SurfaceCellSize(HVPS hvps) {
   const Surface* s = Get(hvps);
   return s ? QSize(s->cellWidth, s->cellHeight) : QSize();
+}
+
+void SurfacePainted(HVPS hvps, const QRect& area, QSize windowSize) {
+  Surface* s = Get(hvps);
+  if (s == nullptr || area.isEmpty()) return;
+  const QSize visible = VisibleCells(*s, windowSize);
+  const int rowFrom = area.top() / s->cellHeight;
+  const int rowTo = std::min(area.bottom() / s->cellHeight, visible.height() - 1);
+  const int colFrom = area.left() / s->cellWidth;
+  const int colTo = std::min(area.right() / s->cellWidth, visible.width() - 1);
+  const QRect window(QPoint(0, 0), windowSize);
+  // All of the cell that the window shows (a cell at its edge shows in part).
+  auto whole = [&](int row, int col) {
+    return area.contains(
+        QRect(col * s->cellWidth, row * s->cellHeight, s->cellWidth, s->cellHeight) & window);
+  };
+  for (int row = rowFrom; row <= rowTo; ++row) {
+    for (int col = colFrom; col <= colTo; ++col) {
+      const std::size_t i = s->At(row, col);
+      // A cell painted in part shows two states until it is painted whole.
+      s->shown[i] = whole(row, col) ? PackCell(s->chars[i], s->attrs[i]) : kUnknownCell;
+    }
+  }
 }
 
 QString SurfaceText(HVPS hvps, QSize windowSize) {

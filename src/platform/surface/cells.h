@@ -14,6 +14,12 @@ namespace platform {
 
 inline constexpr int kMaxRows = 255;
 inline constexpr int kMaxCols = 255;
+// A cell the screen may show in any state.
+inline constexpr int kUnknownCell = -1;
+
+inline constexpr int PackCell(char ch, BYTE attr) {
+  return static_cast<unsigned char>(ch) << 8 | attr;
+}
 
 // Columns first..last of a row changed; first > last when nothing did.
 struct Span {
@@ -30,6 +36,9 @@ struct Surface {
   // Per row, the one cell that fills it whole, or kMixedRow: lets a clear
   // pass over rows that already hold the fill cell without reading them.
   std::vector<int> rowFill;
+  // Per cell, what the screen was last given (PackCell), or kUnknownCell: a
+  // paint whose writes leave a cell as it was shown repaints nothing there.
+  std::vector<int> shown;
   int cellWidth = 8;
   int cellHeight = 17;
   HWND hwnd = NULLHANDLE;  // the window that shows it

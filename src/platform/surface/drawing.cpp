@@ -1,5 +1,6 @@
-// Drawing a character surface: a monospace font fitted to the cell, glyph
-// runs at exact cell positions, backgrounds merged into few rectangles.
+// Drawing a character surface in the pels of the device: a monospace font
+// fitted to the cell, glyph runs at exact cell positions, line and block
+// characters as shapes, backgrounds merged into few rectangles.
 #include <QtGui/qrgb.h>
 #include <QCoreApplication>
 #include <QGlyphRun>
@@ -14,6 +15,7 @@
 
 #include "platform/surface/cells.h"
 #include "platform/surface/cp437.h"
+#include "platform/surface/shapes.h"
 #include "platform/surface/surface.h"
 
 namespace platform {
@@ -93,16 +95,58 @@ const CellFont& FontFor(int cellWidth, int cellHeight) {
   return *slot;
 }
 
-// Fills the background of the cells in `area`, merging rows that are one
-// run of the same colour into one rectangle. Pels right of and below the
-// grid take the background of the nearest cell.
-void PaintBackground(const Surface& s, QPainter& painter, const QRect& area) {
+// The surface's grid in the pels of the device: cell c of a row starts at
+// c × cell width × pixel ratio, rounded, so that cells stay whole pels at
+// any ratio and a ratio of 2 draws every cell twice as large.
+class DeviceGrid {
+ public:
+  DeviceGrid(const Surface& s, qreal ratio)
+      : cellWidth_(s.cellWidth * ratio), cellHeight_(s.cellHeight * ratio) {}
+
+  int X(int col) const { return static_cast<int>(std::lround(col * cellWidth_)); }
+  int Y(int row) const { return static_cast<int>(std::lround(row * cellHeight_)); }
+  int ColAt(int x) const { return IndexAt(x, cellWidth_, &DeviceGrid::X); }
+  int RowAt(int y) const { return IndexAt(y, cellHeight_, &DeviceGrid::Y); }
+  QRect Cell(int row, int col) const {
+    return {QPoint(X(col), Y(row)), QPoint(X(col + 1) - 1, Y(row + 1) - 1)};
+  }
+  // The smallest cell, which the font is fitted to.
+  QSize CellSize() const {
+    return {static_cast<int>(std::floor(cellWidth_)), static_cast<int>(std::floor(cellHeight_))};
+  }
+
+ private:
+  int IndexAt(int pel, qreal size, int (DeviceGrid::*edge)(int) const) const {
+    int index = static_cast<int>(pel / size);
+    while (index > 0 && (this->*edge)(index) > pel) --index;
+    while ((this->*edge)(index + 1) <= pel) ++index;
+    return index;
+  }
+
+  qreal cellWidth_;
+  qreal cellHeight_;
+};
+
+// The pels of the device that a rectangle of the window covers.
+QRect ToDevice(const QRect& rect, qreal ratio) {
+  if (ratio == 1) return rect;
+  return {QPoint(static_cast<int>(std::floor(rect.left() * ratio)),
+                 static_cast<int>(std::floor(rect.top() * ratio))),
+          QPoint(static_cast<int>(std::ceil((rect.right() + 1) * ratio)) - 1,
+                 static_cast<int>(std::ceil((rect.bottom() + 1) * ratio)) - 1)};
+}
+
+// Fills the background of the cells in `area` (device pels), merging rows
+// that are one run of the same colour into one rectangle. Pels right of and
+// below the grid take the background of the nearest cell.
+void PaintBackground(const Surface& s, const DeviceGrid& grid, QPainter& painter,
+                     const QRect& area) {
   const int lastRow = s.rows - 1;
   const int lastCol = s.cols - 1;
-  const int rowFrom = std::min(area.top() / s.cellHeight, lastRow);
-  const int rowTo = std::min(area.bottom() / s.cellHeight, lastRow);
-  const int colFrom = std::min(area.left() / s.cellWidth, lastCol);
-  const int colTo = std::min(area.right() / s.cellWidth, lastCol);
+  const int rowFrom = std::min(grid.RowAt(area.top()), lastRow);
+  const int rowTo = std::min(grid.RowAt(area.bottom()), lastRow);
+  const int colFrom = std::min(grid.ColAt(area.left()), lastCol);
+  const int colTo = std::min(grid.ColAt(area.right()), lastCol);
   QRect pending;
   int pendingColour = -1;
   auto flush = [&] {
@@ -110,17 +154,15 @@ void PaintBackground(const Surface& s, QPainter& painter, const QRect& area) {
     pendingColour = -1;
   };
   for (int row = rowFrom; row <= rowTo; ++row) {
-    const int y0 = std::max(row * s.cellHeight, area.top());
-    const int y1 =
-        row == lastRow ? area.bottom() : std::min((row + 1) * s.cellHeight - 1, area.bottom());
+    const int y0 = std::max(grid.Y(row), area.top());
+    const int y1 = row == lastRow ? area.bottom() : std::min(grid.Y(row + 1) - 1, area.bottom());
     const BYTE* attrs = &s.attrs[s.At(row, 0)];
     for (int col = colFrom; col <= colTo;) {
       const int colour = attrs[col] >> 4;
       int end = col;
       while (end < colTo && (attrs[end + 1] >> 4) == colour) ++end;
-      const int x0 = std::max(col * s.cellWidth, area.left());
-      const int x1 =
-          end == lastCol ? area.right() : std::min((end + 1) * s.cellWidth - 1, area.right());
+      const int x0 = std::max(grid.X(col), area.left());
+      const int x1 = end == lastCol ? area.right() : std::min(grid.X(end + 1) - 1, area.right());
       const QRect rect(QPoint(x0, y0), QPoint(x1, y1));
       const bool wholeRow = col == colFrom && end == colTo;
       if (wholeRow && colour == pendingColour && pending.left() == rect.left() &&
@@ -141,38 +183,78 @@ void PaintBackground(const Surface& s, QPainter& painter, const QRect& area) {
   flush();
 }
 
-// Draws the characters of the cells in `area`: one glyph run per colour,
-// each glyph at its cell's own position so columns never drift.
-void PaintText(const Surface& s, QPainter& painter, const QRect& area, QSize visible) {
-  const int rowFrom = area.top() / s.cellHeight;
-  const int rowTo = std::min(area.bottom() / s.cellHeight, visible.height() - 1);
-  const int colFrom = area.left() / s.cellWidth;
-  const int colTo = std::min(area.right() / s.cellWidth, visible.width() - 1);
+// A shade's colour: `quarters` of the foreground over the background.
+QColor Blend(QRgb background, QRgb foreground, int quarters) {
+  auto mix = [quarters](int b, int f) { return b + (f - b) * quarters / 4; };
+  return {mix(qRed(background), qRed(foreground)), mix(qGreen(background), qGreen(foreground)),
+          mix(qBlue(background), qBlue(foreground))};
+}
+
+// Draws a line, block or shade character over its cell's background.
+void PaintShape(const Shape& shape, BYTE attr, const QRect& cell, int lineWidth,
+                QPainter& painter) {
+  const QColor foreground(kPalette[attr & 0x0F]);
+  switch (shape.kind) {
+    case ShapeKind::Lines: {
+      const Strokes strokes = LineStrokes(shape.arms, cell.size(), lineWidth);
+      for (int i = 0; i < strokes.count; ++i) {
+        painter.fillRect(strokes.rects[static_cast<std::size_t>(i)].translated(cell.topLeft()),
+                         foreground);
+      }
+      break;
+    }
+    case ShapeKind::Block:
+      painter.fillRect(BlockRect(shape.block, cell.size()).translated(cell.topLeft()), foreground);
+      break;
+    case ShapeKind::Shade:
+      painter.fillRect(cell, Blend(kPalette[attr >> 4], kPalette[attr & 0x0F], shape.shade));
+      break;
+    case ShapeKind::Glyph:
+      break;
+  }
+}
+
+// Draws the characters of the cells in `area` (device pels): one glyph run
+// per colour, each glyph at its cell's own position so columns never drift,
+// and the line and block characters as shapes.
+void PaintText(const Surface& s, const DeviceGrid& grid, QPainter& painter, const QRect& area,
+               QSize visible) {
+  const int rowFrom = grid.RowAt(area.top());
+  const int rowTo = std::min(grid.RowAt(area.bottom()), visible.height() - 1);
+  const int colFrom = grid.ColAt(area.left());
+  const int colTo = std::min(grid.ColAt(area.right()), visible.width() - 1);
   if (rowFrom > rowTo || colFrom > colTo) return;
-  const CellFont& font = FontFor(s.cellWidth, s.cellHeight);
+  const QSize cellSize = grid.CellSize();
+  const CellFont& font = FontFor(cellSize.width(), cellSize.height());
   static std::array<QList<quint32>, 16> glyphs;
   static std::array<QList<QPointF>, 16> positions;
-  struct Fallback {
-    QPoint cell;
+  struct Odd {
+    int row;
+    int col;
     unsigned char byte;
-    int colour;
+    BYTE attr;
   };
-  static std::vector<Fallback> fallbacks;
+  static std::vector<Odd> shapes;
+  static std::vector<Odd> fallbacks;
   for (int row = rowFrom; row <= rowTo; ++row) {
     const char* chars = &s.chars[s.At(row, 0)];
     const BYTE* attrs = &s.attrs[s.At(row, 0)];
-    const qreal y = row * s.cellHeight + font.offset.y();
+    const qreal y = grid.Y(row) + font.offset.y();
     for (int col = colFrom; col <= colTo; ++col) {
       const auto byte = static_cast<unsigned char>(chars[col]);
       if (font.blank[byte]) continue;
-      const int colour = attrs[col] & 0x0F;
-      const quint32 glyph = font.glyph[byte];
-      if (glyph == 0) {
-        fallbacks.push_back({QPoint(col, row), byte, colour});
+      if (kShapes[byte].kind != ShapeKind::Glyph) {
+        shapes.push_back({row, col, byte, attrs[col]});
         continue;
       }
+      const quint32 glyph = font.glyph[byte];
+      if (glyph == 0) {
+        fallbacks.push_back({row, col, byte, attrs[col]});
+        continue;
+      }
+      const int colour = attrs[col] & 0x0F;
       glyphs[colour].append(glyph);
-      positions[colour].append(QPointF(col * s.cellWidth + font.offset.x(), y));
+      positions[colour].append(QPointF(grid.X(col) + font.offset.x(), y));
     }
   }
   for (int colour = 0; colour < 16; ++colour) {
@@ -188,14 +270,20 @@ void PaintText(const Surface& s, QPainter& painter, const QRect& area, QSize vis
     glyphs[colour].clear();
     positions[colour].clear();
   }
+  if (!shapes.empty()) {
+    const int lineWidth = LineWidth(cellSize);
+    for (const Odd& cell : shapes) {
+      PaintShape(kShapes[cell.byte], cell.attr, grid.Cell(cell.row, cell.col), lineWidth, painter);
+    }
+    shapes.clear();
+  }
   if (!fallbacks.empty()) {
     // Glyphs the fitted font lacks come from whatever font has them.
     painter.setFont(font.font);
-    for (const Fallback& f : fallbacks) {
-      painter.setPen(QColor(kPalette[f.colour]));
-      const QRect cell(f.cell.x() * s.cellWidth, f.cell.y() * s.cellHeight, s.cellWidth,
-                       s.cellHeight);
-      painter.drawText(cell, Qt::AlignCenter, FromCp437(reinterpret_cast<const char*>(&f.byte), 1));
+    for (const Odd& f : fallbacks) {
+      painter.setPen(QColor(kPalette[f.attr & 0x0F]));
+      painter.drawText(grid.Cell(f.row, f.col), Qt::AlignCenter,
+                       FromCp437(reinterpret_cast<const char*>(&f.byte), 1));
     }
     fallbacks.clear();
   }
@@ -211,8 +299,19 @@ void PaintSurface(HVPS hvps, QPainter& painter, const QRect& dirty, QSize window
     painter.fillRect(area, Qt::black);
     return;
   }
-  PaintBackground(*s, painter, area);
-  PaintText(*s, painter, area, VisibleCells(*s, windowSize));
+  // Everything is placed in the pels of the device: glyphs from a font of
+  // the device's cell size and lines at its resolution, never scaled up.
+  const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1;
+  const bool scaled = ratio != 1;
+  if (scaled) {
+    painter.save();
+    painter.scale(1 / ratio, 1 / ratio);
+  }
+  const DeviceGrid grid(*s, ratio);
+  const QRect device = ToDevice(area, ratio);
+  PaintBackground(*s, grid, painter, device);
+  PaintText(*s, grid, painter, device, VisibleCells(*s, windowSize));
+  if (scaled) painter.restore();
 }
 
 }  // namespace platform

@@ -103,8 +103,11 @@ QAccessibleInterface* AccessibleFactory(const QString&, QObject* object) {
 }  // namespace
 
 SurfaceWidget::SurfaceWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {
-  // Every pel is painted from the cells; nothing needs erasing first.
+  // Every pel is painted from the cells; nothing needs erasing first. The
+  // cells stay where they are when the widget grows or shrinks: only what a
+  // resize uncovers needs painting.
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_StaticContents);
   setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -160,6 +163,7 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
       painter.fillRect(rect, Qt::black);
     } else {
       PaintSurface(hvps, painter, rect, size());
+      SurfacePainted(hvps, rect, size());
     }
   }
 }

@@ -53,6 +53,9 @@ void SurfaceChanged(HWND hwnd, const QRegion& region);
 // The cell size of a surface in pels (an empty size for an unknown handle).
 QSize SurfaceCellSize(HVPS hvps);
 
+// The window painted `area` (pels) from the cells as they are now.
+void SurfacePainted(HVPS hvps, const QRect& area, QSize windowSize);
+
 // The rows of the surface that a window of this size shows, as text: each
 // row's trailing blanks trimmed, rows joined with "\n".
 QString SurfaceText(HVPS hvps, QSize windowSize);
