@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <time.h>
 #include <QTemporaryDir>
+
 #include <cstdlib>
 
 #include "platform/resource.h"
@@ -13,6 +15,10 @@ int main(int argc, char** argv) {
   // Tests never need a real display, not even to be listed, and never touch
   // the user's own files: home and configuration are a directory of the run.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // Nor the user's zone or locale: a test that needs another sets its own.
+  setenv("TZ", "UTC", 1);
+  tzset();
+  setenv("LC_ALL", "C.UTF-8", 1);
   QTemporaryDir home;
   if (!home.isValid()) return 1;
   const QByteArray homePath = QFile::encodeName(home.path());
