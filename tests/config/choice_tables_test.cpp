@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "config_test_support.h"
 #include "platform/dlg.h"
 #include "platform/resource.h"
+#include "support/dialog_controls.h"
 #include "support/platform_testing.h"
 
 namespace {
@@ -97,16 +97,16 @@ TEST(ChoiceLists, FillingTwiceLeavesTheTableOnceInOrder) {
   };
   for (const Filler& f : fillers) {
     f.fill(dlg, f.id);
-    EXPECT_EQ(config_test::ListItems(dlg, f.id), f.expected) << "list " << f.id;
+    EXPECT_EQ(dialog_controls::ListItems(dlg, f.id), f.expected) << "list " << f.id;
     f.fill(dlg, f.id);
-    EXPECT_EQ(config_test::ListItems(dlg, f.id), f.expected) << "list " << f.id << ", again";
+    EXPECT_EQ(dialog_controls::ListItems(dlg, f.id), f.expected) << "list " << f.id << ", again";
   }
-  EXPECT_EQ(config_test::ListItems(dlg, 11).size(), 25u);
-  EXPECT_EQ(config_test::ListItems(dlg, 11).back(), "24");
-  EXPECT_EQ(config_test::ListItems(dlg, 12).size(), 61u);
-  EXPECT_EQ(config_test::ListItems(dlg, 12).back(), "60");
-  EXPECT_EQ(config_test::ListItems(dlg, 13).size(), 21u);
-  EXPECT_EQ(config_test::ListItems(dlg, 13).back(), "2000");
+  EXPECT_EQ(dialog_controls::ListItems(dlg, 11).size(), 25u);
+  EXPECT_EQ(dialog_controls::ListItems(dlg, 11).back(), "24");
+  EXPECT_EQ(dialog_controls::ListItems(dlg, 12).size(), 61u);
+  EXPECT_EQ(dialog_controls::ListItems(dlg, 12).back(), "60");
+  EXPECT_EQ(dialog_controls::ListItems(dlg, 13).size(), 21u);
+  EXPECT_EQ(dialog_controls::ListItems(dlg, 13).back(), "2000");
   WinDestroyWindow(dlg);
 }
 

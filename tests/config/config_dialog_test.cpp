@@ -8,22 +8,22 @@
 #include <vector>
 
 #include "config/choice_tables.h"
-#include "config_test_support.h"
 #include "platform/dlg.h"
 #include "platform/vio.h"
 #include "resources/ids.h"
 #include "state/app_state.h"
 #include "state/settings.h"
+#include "support/dialog_controls.h"
 #include "support/platform_testing.h"
 
 namespace {
 
-using config_test::Checked;
-using config_test::ListItems;
-using config_test::Press;
-using config_test::Select;
-using config_test::SelectedText;
-using config_test::Selection;
+using dialog_controls::Checked;
+using dialog_controls::ListItems;
+using dialog_controls::Press;
+using dialog_controls::Select;
+using dialog_controls::SelectedText;
+using dialog_controls::Selection;
 
 class ConfigDialogTest : public ::testing::Test {
  protected:
@@ -253,7 +253,7 @@ TEST_F(ConfigDialogTest, CancelDropsThePendingValues) {
   Select(dlg, IDC_FOREGROUND, 0);
   Select(dlg, IDC_CELL_SIZE, 1);
   Select(dlg, IDC_BIRTH_MONTH, 11);
-  config_test::Click(dlg, IDC_SAVE_POSITION);
+  dialog_controls::Click(dlg, IDC_SAVE_POSITION);
   Press(dlg, DID_CANCEL);
   Close();
   EXPECT_EQ(EncodeSettings(calendarSettings), EncodeSettings(before));
@@ -262,7 +262,7 @@ TEST_F(ConfigDialogTest, CancelDropsThePendingValues) {
 
 TEST_F(ConfigDialogTest, SaveValuesToDiskTakesEffectAtOnceAndSurvivesCancel) {
   HWND dlg = Open();
-  config_test::Click(dlg, IDC_SAVE_TO_DISK);
+  dialog_controls::Click(dlg, IDC_SAVE_TO_DISK);
   EXPECT_TRUE(Checked(dlg, IDC_SAVE_TO_DISK));
   EXPECT_TRUE(AppState.saveToProfile);
   Press(dlg, DID_CANCEL);
@@ -271,7 +271,7 @@ TEST_F(ConfigDialogTest, SaveValuesToDiskTakesEffectAtOnceAndSurvivesCancel) {
 
   dlg = Open();
   EXPECT_TRUE(Checked(dlg, IDC_SAVE_TO_DISK));
-  config_test::Click(dlg, IDC_SAVE_TO_DISK);
+  dialog_controls::Click(dlg, IDC_SAVE_TO_DISK);
   EXPECT_FALSE(AppState.saveToProfile);
   Press(dlg, DID_CANCEL);
   Close();
@@ -280,7 +280,7 @@ TEST_F(ConfigDialogTest, SaveValuesToDiskTakesEffectAtOnceAndSurvivesCancel) {
 
 TEST_F(ConfigDialogTest, SaveWindowPositionAlwaysOpensClear) {
   HWND dlg = Open();
-  config_test::Click(dlg, IDC_SAVE_POSITION);
+  dialog_controls::Click(dlg, IDC_SAVE_POSITION);
   EXPECT_TRUE(Checked(dlg, IDC_SAVE_POSITION));
   EXPECT_FALSE(AppState.savePosition);  // only OK commits it
   OkAndClose();

@@ -8,21 +8,21 @@
 #include <vector>
 
 #include "config/config_dialog.h"
-#include "config_test_support.h"
 #include "platform/dlg.h"
 #include "platform/prf.h"
 #include "platform/vio.h"
 #include "resources/ids.h"
 #include "state/app_state.h"
 #include "state/settings.h"
+#include "support/dialog_controls.h"
 #include "support/platform_testing.h"
 #include "support/program_fixture.h"
 
 namespace {
 
-using config_test::Click;
-using config_test::Press;
-using config_test::Select;
+using dialog_controls::Click;
+using dialog_controls::Press;
+using dialog_controls::Select;
 
 class ConfigureCommandTest : public ProgramFixture {
  protected:

@@ -1,4 +1,4 @@
-#include "config_test_support.h"
+#include "support/dialog_controls.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QWidget>
 
-namespace config_test {
+namespace dialog_controls {
 
 std::vector<std::string> ListItems(HWND hwndDlg, USHORT idList) {
   const LONG count =
@@ -41,20 +41,40 @@ bool Checked(HWND hwndDlg, USHORT idButton) {
   return SHORT1FROMMR(WinSendDlgItemMsg(hwndDlg, idButton, BM_QUERYCHECK, MPVOID, MPVOID)) != 0;
 }
 
-void Click(HWND hwndDlg, USHORT idControl) {
+std::string ItemText(HWND hwndDlg, USHORT idItem) {
+  char text[8192] = {};
+  WinQueryDlgItemText(hwndDlg, idItem, sizeof text, text);
+  return text;
+}
+
+QWidget* DialogWidget(USHORT idDlg) {
+  const QString name = QStringLiteral("dialog-%1").arg(idDlg);
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->objectName() == name) return widget;
+  return nullptr;
+}
+
+QWidget* ControlWidget(HWND hwndDlg, USHORT idControl) {
   const HWND control = WinWindowFromID(hwndDlg, idControl);
+  if (control == NULLHANDLE) return nullptr;
   for (QWidget* widget : QApplication::allWidgets()) {
     const QVariant tag = widget->property("hwnd");
-    if (tag.isValid() && tag.value<quint32>() == control) {
-      QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(4, widget->height() / 2));
-      return;
-    }
+    if (tag.isValid() && tag.value<quint32>() == control) return widget;
   }
-  ADD_FAILURE() << "no widget for control " << idControl;
+  return nullptr;
+}
+
+void Click(HWND hwndDlg, USHORT idControl) {
+  QWidget* widget = ControlWidget(hwndDlg, idControl);
+  if (!widget) {
+    ADD_FAILURE() << "no widget for control " << idControl;
+    return;
+  }
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(4, widget->height() / 2));
 }
 
 void Press(HWND hwndDlg, USHORT idButton) {
   WinSendMsg(hwndDlg, WM_COMMAND, MPFROMUSHORT(idButton), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
 }
 
-}  // namespace config_test
+}  // namespace dialog_controls
