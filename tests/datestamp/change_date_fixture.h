@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ostream>
 
 #include "datestamp/change_date_dialog.h"
 #include "platform/dlg.h"
@@ -16,6 +15,7 @@
 #include "support/datetime.h"
 #include "support/dialog_controls.h"
 #include "support/platform_testing.h"
+#include "support/stamps.h"
 
 // Last written 21 December 1990 at 14:05:36, last accessed 31 December 1999
 // at 23:59:58, no creation stamp; 1000 bytes in 2048, read-only.
@@ -33,15 +33,6 @@ inline FILESTATUS StatusOf1990() {
 
 inline bool SameBytes(const FILESTATUS& a, const FILESTATUS& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-inline void PrintTo(FDATE d, std::ostream* os) {
-  *os << "0x" << std::hex << d.value << std::dec << " (" << FDateDay(d) << '.' << FDateMonth(d)
-      << '.' << 1980 + FDateYear(d) << ')';
-}
-inline void PrintTo(FTIME t, std::ostream* os) {
-  *os << "0x" << std::hex << t.value << std::dec << " (" << FTimeHours(t) << ':' << FTimeMinutes(t)
-      << ':' << 2 * FTimeTwoSecs(t) << ')';
 }
 
 class ChangeDateTest : public ::testing::Test {

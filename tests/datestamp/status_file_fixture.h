@@ -21,12 +21,7 @@
 #include "platform/win.h"
 #include "state/app_state.h"
 #include "support/platform_testing.h"
-
-inline std::int64_t UtcSeconds(const char* text) {
-  tm fields{};
-  EXPECT_NE(strptime(text, "%Y-%m-%d %H:%M:%S", &fields), nullptr) << text;
-  return timegm(&fields);
-}
+#include "support/stamps.h"
 
 // Every stamp to the nanosecond, the size, the mode and the contents.
 struct FileSnapshot {
