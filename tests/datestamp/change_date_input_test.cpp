@@ -85,6 +85,7 @@ TEST_F(ChangeDateInputTest, TheKeyboardAloneWorksTheDialog) {
         Key(widget, Qt::Key_Return);
         platform_testing::Pump();
         platform_testing::RecordMessages(false);
+        EXPECT_TRUE(widget->isVisible());  // Enter in a list ends nothing
         for (const auto& m : platform_testing::RecordedMessages())
           if (m.hwnd == dlg && m.msg == WM_CONTROL && USHORT1FROMMP(m.mp1) == IDC_YEAR)
             fromYearList.push_back(m);
