@@ -32,12 +32,6 @@ FTIME TimeOf(const Local& t) {
                    static_cast<unsigned>(t.hours));
 }
 
-std::int64_t Utc(const char* text) {
-  tm fields{};
-  EXPECT_NE(strptime(text, "%Y-%m-%d %H:%M:%S", &fields), nullptr) << text;
-  return timegm(&fields);
-}
-
 std::tuple<std::int64_t, std::uint32_t> Instant(const statx_timestamp& t) {
   return {t.tv_sec, t.tv_nsec};
 }
@@ -139,7 +133,7 @@ TEST_F(StatusTest, LastWriteStampsRoundTripAcrossTheRange) {
     status.fdateLastWrite = DateOf(c.local);
     status.ftimeLastWrite = TimeOf(c.local);
     ASSERT_EQ(WriteStatus(file_, status), NO_ERROR);
-    EXPECT_EQ(Instant(StateOf(file_).raw.stx_mtime), std::tuple(Utc(c.utc), 0u));
+    EXPECT_EQ(Instant(StateOf(file_).raw.stx_mtime), std::tuple(UtcSeconds(c.utc), 0u));
     const FILESTATUS back = ReadStatus(file_);
     EXPECT_EQ(back.fdateLastWrite, DateOf(c.local));
     EXPECT_EQ(back.ftimeLastWrite, TimeOf(c.local));
@@ -165,8 +159,8 @@ TEST_F(StatusTest, StampsReadInLocalTimeAndOutsideTheRangeAsZero) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.zone) + " " + c.utc);
     TimeZoneGuard zone(c.zone);
-    SetTimes(file_, {Utc(c.utc), 0}, {Utc(c.utc), 0});
-    ASSERT_EQ(StateOf(file_).raw.stx_mtime.tv_sec, Utc(c.utc));  // the file system keeps it
+    SetTimes(file_, {UtcSeconds(c.utc), 0}, {UtcSeconds(c.utc), 0});
+    ASSERT_EQ(StateOf(file_).raw.stx_mtime.tv_sec, UtcSeconds(c.utc));  // the file system keeps it
     const FILESTATUS status = ReadStatus(file_);
     const FDATE date = c.local ? DateOf(*c.local) : FDATE{0};
     const FTIME time = c.local ? TimeOf(*c.local) : FTIME{0};
@@ -178,7 +172,8 @@ TEST_F(StatusTest, StampsReadInLocalTimeAndOutsideTheRangeAsZero) {
 // An access time older than the last write moves on any read of the
 // contents (relatime), so this shows that nothing reads them.
 TEST_F(StatusTest, ReadingTheStatusLeavesEveryStampAlone) {
-  SetTimes(file_, {Utc("2020-01-01 10:00:00"), 123456789}, {Utc("2021-06-01 10:00:00"), 987654321});
+  SetTimes(file_, {UtcSeconds("2020-01-01 10:00:00"), 123456789},
+           {UtcSeconds("2021-06-01 10:00:00"), 987654321});
   const FileState before = StateOf(file_);
   ReadStatus(file_);
   const HFILE hf = OpenFile(file_, kUpdate);
@@ -230,8 +225,8 @@ TEST_F(StatusTest, WritingChangesOnlyTheStampsThatDiffer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SetTimes(file_, {Utc("2020-01-01 10:00:00"), 123456789},
-             {Utc("2021-06-01 10:00:00"), 987654321});
+    SetTimes(file_, {UtcSeconds("2020-01-01 10:00:00"), 123456789},
+             {UtcSeconds("2021-06-01 10:00:00"), 987654321});
     const FileState before = StateOf(file_);
     FILESTATUS status = ReadStatus(file_);
     c.edit(status);
@@ -288,8 +283,8 @@ TEST_F(StatusTest, StampsThatNameNoLocalTimeAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TimeZoneGuard zone(c.zone);
-    SetTimes(file_, {Utc("2020-01-01 10:00:00"), 123456789},
-             {Utc("2021-06-01 10:00:00"), 987654321});
+    SetTimes(file_, {UtcSeconds("2020-01-01 10:00:00"), 123456789},
+             {UtcSeconds("2021-06-01 10:00:00"), 987654321});
     const FileState before = StateOf(file_);
     FILESTATUS status = ReadStatus(file_);
     const FDATE validDate = MakeFDate(21, 12, 10);

@@ -17,6 +17,7 @@
 #include "platform/dos.h"
 #include "support/guards.h"
 #include "support/platform_testing.h"
+#include "support/stamps.h"
 
 class FilesTest : public ::testing::Test {
  protected:
@@ -102,14 +103,6 @@ inline std::pair<USHORT, std::string> Qualified(const char* name) {
   char buffer[CCHMAXPATH] = "";
   const USHORT rc = DosQPathInfo(name, FIL_QUERYFULLNAME, buffer, sizeof buffer, 0);
   return {rc, buffer};
-}
-
-// Packed stamps print as their fields.
-inline void PrintTo(FDATE d, std::ostream* os) {
-  *os << FDateDay(d) << '.' << FDateMonth(d) << '.' << 1980 + FDateYear(d);
-}
-inline void PrintTo(FTIME t, std::ostream* os) {
-  *os << FTimeHours(t) << ':' << FTimeMinutes(t) << ':' << 2 * FTimeTwoSecs(t);
 }
 
 struct Found {

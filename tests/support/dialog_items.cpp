@@ -43,6 +43,12 @@ bool Checked(HWND hwndDlg, USHORT idButton) {
   return SHORT1FROMMR(WinSendDlgItemMsg(hwndDlg, idButton, BM_QUERYCHECK, MPVOID, MPVOID)) != 0;
 }
 
+std::string ItemText(HWND hwndDlg, USHORT idItem) {
+  char text[8192] = {};
+  WinQueryDlgItemText(hwndDlg, idItem, sizeof text, text);
+  return text;
+}
+
 QWidget* DialogWidget(USHORT id) {
   const QString name = QStringLiteral("dialog-%1").arg(id);
   for (QWidget* w : QApplication::topLevelWidgets())

@@ -18,6 +18,8 @@ SHORT Selection(HWND hwndDlg, USHORT idList);
 std::string SelectedText(HWND hwndDlg, USHORT idList);  // "" when nothing is selected
 void Select(HWND hwndDlg, USHORT idList, SHORT position);
 bool Checked(HWND hwndDlg, USHORT idButton);
+// The text of a control, as WinQueryDlgItemText gives it.
+std::string ItemText(HWND hwndDlg, USHORT idItem);
 
 // The widget of a dialog loaded from template `id` ("dialog-<id>"), and of
 // control `idControl` of a dialog ("control-<id>"); nullptr when there is none.

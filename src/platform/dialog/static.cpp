@@ -1,6 +1,7 @@
 // The static class: a line of text, aligned as its DT_* styles say, or an
 // icon resource named by its text ("#1").
 #include <QLabel>
+#include <QPainter>
 #include <QStyle>
 #include <cstdlib>
 #include <memory>
@@ -12,12 +13,49 @@
 namespace platform {
 namespace {
 
+// A single line wider than its control shows its middle elided, so both
+// ends of a long path stay in view; the whole line is then its tooltip, and
+// stays the label's text and so its accessible name.
+class StaticLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+  void showLine(const QString& text) {
+    setText(text);
+    noteFit();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QLabel::resizeEvent(e);
+    noteFit();
+  }
+
+  void paintEvent(QPaintEvent* e) override {
+    if (!cut()) {
+      QLabel::paintEvent(e);
+      return;
+    }
+    const QRect area = contentsRect();
+    QPainter painter(this);
+    style()->drawItemText(&painter, area, static_cast<int>(alignment()), palette(), isEnabled(),
+                          fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width()),
+                          foregroundRole());
+  }
+
+ private:
+  bool cut() const {
+    return !wordWrap() && fontMetrics().horizontalAdvance(text()) > contentsRect().width();
+  }
+  void noteFit() { setToolTip(cut() ? text() : QString()); }
+};
+
 struct StaticState : ControlState {
-  QLabel* label = nullptr;  // owned by the dialog's widget
+  StaticLabel* label = nullptr;  // owned by the dialog's widget
   bool icon = false;
 
   void showText(const Window& control) override {
-    if (!icon && label) label->setText(FromProgramText(control.text));
+    if (!icon && label) label->showLine(FromProgramText(control.text));
   }
 };
 
@@ -44,7 +82,7 @@ USHORT ResourceIdOf(const std::string& text) {
 
 void CreateStaticControl(Window& control, QWidget* parent, HMODULE hmod) {
   auto state = std::make_unique<StaticState>();
-  auto* label = new QLabel(parent);
+  auto* label = new StaticLabel(parent);
   label->setTextFormat(Qt::PlainText);
   if ((control.style & SS_PRIMARYSTYLES) == SS_ICON) {
     state->icon = true;
@@ -57,7 +95,7 @@ void CreateStaticControl(Window& control, QWidget* parent, HMODULE hmod) {
   } else {
     label->setAlignment(AlignmentOf(control.style));
     label->setWordWrap((control.style & DT_WORDBREAK) != 0);
-    label->setText(FromProgramText(control.text));
+    label->showLine(FromProgramText(control.text));
   }
   state->label = label;
   TagControlWidget(label, control);
