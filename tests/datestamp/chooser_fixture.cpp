@@ -62,6 +62,14 @@ void ChooserTest::MakeDirectory(const std::string& relative) const {
   ASSERT_EQ(mkdir(Path(relative).c_str(), 0755), 0) << relative;
 }
 
+void ChooserTest::MakeSmallTree() const {
+  for (const char* dir : {"sub", "sub/deeper", "zeta", ".cache"}) MakeDirectory(dir);
+  for (const char* file :
+       {"alpha.txt", "Beta.TXT", "notes.md", ".secret", "sub/inner.txt", "sub/.inner"})
+    MakeFile(file);
+  ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0644), 0);
+}
+
 void ChooserTest::StartIn(const std::string& relative, const std::vector<std::string>& drives) {
   ASSERT_EQ(chdir(Path(relative).c_str()), 0) << relative;
   std::vector<std::string> roots;

@@ -43,6 +43,11 @@ class ChooserTest : public ::testing::Test {
   std::string Path(const std::string& relative) const;
   void MakeFile(const std::string& relative) const;
   void MakeDirectory(const std::string& relative) const;
+  // sub/ (inner.txt, .inner, deeper/), zeta/, .cache/, alpha.txt, Beta.TXT,
+  // notes.md, .secret and a FIFO "pipe" (a system entry).
+  void MakeSmallTree() const;
+  static inline const std::vector<std::string> kRootFiles = {"alpha.txt", "Beta.TXT", "notes.md",
+                                                             "pipe"};
   // Makes the directory current and the drives these mount paths (below
   // the tree), as when the program starts there.
   void StartIn(const std::string& relative, const std::vector<std::string>& drives = {""});

@@ -4,7 +4,6 @@
 #include "datestamp/file_chooser.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <QAbstractItemView>
 #include <string>
@@ -19,29 +18,21 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-// sub/ (inner.txt, .inner, deeper/), zeta/, .cache/, three files, a hidden
-// file and a FIFO (a system entry).
 class FileChooserTest : public ChooserTest {
  protected:
   void SetUp() override {
     ChooserTest::SetUp();
-    for (const char* dir : {"sub", "sub/deeper", "zeta", ".cache"}) MakeDirectory(dir);
-    for (const char* file :
-         {"alpha.txt", "Beta.TXT", "notes.md", ".secret", "sub/inner.txt", "sub/.inner"})
-      MakeFile(file);
-    ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0644), 0);
+    MakeSmallTree();
   }
 
   std::string Root() const { return Path("") + "/"; }
   std::string DriveName() const { return Path("").substr(Path("").rfind('/') + 1); }
-
-  const Strings rootFiles_ = {"alpha.txt", "Beta.TXT", "notes.md", "pipe"};
 };
 
 TEST_F(FileChooserTest, OpensAtTheDriveRootWithNeitherRootEntryNorParent) {
   Open();
   EXPECT_EQ(View(),
-            (ChooserView{{DriveName()}, {"sub", "zeta"}, rootFiles_, Root(), Root(), "*.*", 0}));
+            (ChooserView{{DriveName()}, {"sub", "zeta"}, kRootFiles, Root(), Root(), "*.*", 0}));
   EXPECT_EQ(Selection(IDC_DRIVES), 0);
   EXPECT_FALSE(HiddenChecked());
 }
@@ -58,9 +49,9 @@ TEST_F(FileChooserTest, EnterOnADirectoryMovesAndShowsTheBareDirectory) {
       {"deeper", "sub/deeper", {"/", ".."}, {}},
       {"..", "sub", {"/", "..", "deeper"}, {"inner.txt"}},
       {"deeper", "sub/deeper", {"/", ".."}, {}},
-      {"/", "", {"sub", "zeta"}, rootFiles_},
+      {"/", "", {"sub", "zeta"}, kRootFiles},
       {"zeta", "zeta", {"/", ".."}, {}},
-      {"..", "", {"sub", "zeta"}, rootFiles_},
+      {"..", "", {"sub", "zeta"}, kRootFiles},
   };
   Open();
   for (const Step& step : steps) {
