@@ -106,6 +106,59 @@ bool InsertSorted(HWND hwndDlg, USHORT idList, PCSZ text) {
   return at != LIT_MEMERROR;
 }
 
+// Which lists take the entries of a search: the directory list its
+// subdirectories, the file list every other entry.
+struct ListsToFill {
+  bool directories;
+  bool files;
+  bool atRoot;  // of the current drive: the directory list leaves out ".."
+};
+
+bool IsListedDirectory(PCSZ name, bool atRoot) {
+  return std::strcmp(name, kSelfEntry) != 0 && !(atRoot && std::strcmp(name, kParentEntry) == 0);
+}
+
+// Each entry into the list it belongs in, until the search ends or every
+// list taking entries is full.
+void FillFromSearch(HWND hwndDlg, PCSZ spec, USHORT mask, ListsToFill lists) {
+  ForEachEntry(spec, mask, [&](const FILEFINDBUF& found) {
+    if ((found.attrFile & FILE_DIRECTORY) != 0) {
+      if (lists.directories && IsListedDirectory(found.achName, lists.atRoot))
+        lists.directories = InsertSorted(hwndDlg, IDC_DIRECTORIES, found.achName);
+    } else if (lists.files) {
+      lists.files = InsertSorted(hwndDlg, IDC_FILES, found.achName);
+    }
+    return lists.directories || lists.files;
+  });
+}
+
+void EmptyList(HWND hwndDlg, USHORT idList) {
+  WinSendDlgItemMsg(hwndDlg, idList, LM_DELETEALL, MPVOID, MPVOID);
+}
+
+void PutRootEntryFirst(HWND hwndDlg, bool atRoot) {
+  if (!atRoot)
+    WinSendDlgItemMsg(hwndDlg, IDC_DIRECTORIES, LM_INSERTITEM, MPFROMSHORT(0), MPFROMP(kRootEntry));
+}
+
+// The directory list and the file list of the current directory. While
+// every name is listed, the directory search meets every file too: it
+// fills both lists, and the directory is read once.
+void FillBothLists(HWND hwndDlg) {
+  if (std::strcmp(AppState.filePattern, kEveryName) != 0) {
+    FillDirectoryList(hwndDlg, AppState.currentPath, AppState.listHidden);
+    FillFileList(hwndDlg, AppState.filePattern, AppState.listHidden);
+    return;
+  }
+  EmptyList(hwndDlg, IDC_DIRECTORIES);
+  EmptyList(hwndDlg, IDC_FILES);
+  RefreshDirectoryPart(AppState.currentPath);
+  const bool atRoot = AtDriveRoot(AppState.currentPath);
+  FillFromSearch(hwndDlg, kEveryName, MaskWithHidden(kDirectoryMask, AppState.listHidden),
+                 {true, true, atRoot});
+  PutRootEntryFirst(hwndDlg, atRoot);
+}
+
 bool FileExists(PCSZ fullName, USHORT hidden) {
   FILEFINDBUF found{};
   HDIR hdir = HDIR_SYSTEM;
@@ -184,9 +237,8 @@ void AcceptOnOk(HWND hwndDlg) {
 }
 
 void RefillAfterMove(HWND hwndDlg) {
-  FillDirectoryList(hwndDlg, AppState.currentPath, AppState.listHidden);
+  FillBothLists(hwndDlg);
   ShowNavigationText(hwndDlg);
-  FillFileList(hwndDlg, AppState.filePattern, AppState.listHidden);
 }
 
 // Drives are numbered from 1 without gaps, in the list's order.
@@ -208,16 +260,14 @@ void ShowSelectedFile(HWND hwndDlg, PCSZ entry) {
 
 void ToggleHidden(HWND hwndDlg) {
   AppState.listHidden = AppState.listHidden == 0 ? 1 : 0;
-  FillFileList(hwndDlg, AppState.filePattern, AppState.listHidden);
-  FillDirectoryList(hwndDlg, AppState.currentPath, AppState.listHidden);
+  FillBothLists(hwndDlg);
 }
 
 MRESULT InitDialog(HWND hwndDlg) {
   AppState.listHidden = calendarSettings.includeHidden;
   std::strcpy(AppState.filePattern, kEveryName);
   FillDriveList(hwndDlg, AppState.currentPath);
-  FillDirectoryList(hwndDlg, AppState.currentPath, AppState.listHidden);
-  FillFileList(hwndDlg, AppState.filePattern, AppState.listHidden);
+  FillBothLists(hwndDlg);
   WinSendDlgItemMsg(hwndDlg, IDC_INCLUDE_HIDDEN, BM_SETCHECK, MPFROMUSHORT(AppState.listHidden),
                     MPVOID);
   WinSendDlgItemMsg(hwndDlg, IDC_FILE_NAME, EM_SETTEXTLIMIT, MPFROMUSHORT(CCHMAXPATH - 1), MPVOID);
@@ -296,7 +346,7 @@ void FillDriveList(HWND hwndDlg, char (&currentPath)[CCHMAXPATH]) {
   ULONG map = 0;
   DosQCurDisk(&current, &map);
   SetDrivePart(currentPath);
-  WinSendDlgItemMsg(hwndDlg, IDC_DRIVES, LM_DELETEALL, MPVOID, MPVOID);
+  EmptyList(hwndDlg, IDC_DRIVES);
   SHORT currentPosition = LIT_NONE;
   for (USHORT bit = 0; bit < kDriveMapBits; ++bit) {
     if ((map & (ULONG{1} << bit)) == 0) continue;
@@ -315,26 +365,18 @@ void FillDriveList(HWND hwndDlg, char (&currentPath)[CCHMAXPATH]) {
 }
 
 void FillDirectoryList(HWND hwndDlg, char (&currentPath)[CCHMAXPATH], USHORT hidden) {
-  const USHORT mask = MaskWithHidden(kDirectoryMask, hidden);
-  WinSendDlgItemMsg(hwndDlg, IDC_DIRECTORIES, LM_DELETEALL, MPVOID, MPVOID);
+  EmptyList(hwndDlg, IDC_DIRECTORIES);
   RefreshDirectoryPart(currentPath);
   const bool atRoot = AtDriveRoot(currentPath);
-  ForEachEntry(kEveryName, mask, [&](const FILEFINDBUF& found) {
-    if ((found.attrFile & FILE_DIRECTORY) == 0) return true;
-    if (std::strcmp(found.achName, kSelfEntry) == 0) return true;
-    if (atRoot && std::strcmp(found.achName, kParentEntry) == 0) return true;
-    return InsertSorted(hwndDlg, IDC_DIRECTORIES, found.achName);
-  });
-  if (!atRoot)
-    WinSendDlgItemMsg(hwndDlg, IDC_DIRECTORIES, LM_INSERTITEM, MPFROMSHORT(0), MPFROMP(kRootEntry));
+  FillFromSearch(hwndDlg, kEveryName, MaskWithHidden(kDirectoryMask, hidden),
+                 {true, false, atRoot});
+  PutRootEntryFirst(hwndDlg, atRoot);
 }
 
 void FillFileList(HWND hwndDlg, PCSZ pattern, USHORT hidden) {
-  const USHORT mask = MaskWithHidden(kFileMask, hidden);
-  WinSendDlgItemMsg(hwndDlg, IDC_FILES, LM_DELETEALL, MPVOID, MPVOID);
-  ForEachEntry(pattern, mask, [&](const FILEFINDBUF& found) {
-    return InsertSorted(hwndDlg, IDC_FILES, found.achName);
-  });
+  EmptyList(hwndDlg, IDC_FILES);
+  // The file mask never finds a directory.
+  FillFromSearch(hwndDlg, pattern, MaskWithHidden(kFileMask, hidden), {false, true, false});
 }
 
 MRESULT FILEDLGPROC(HWND hwndDlg, USHORT msg, MPARAM mp1, MPARAM mp2) {

@@ -389,8 +389,12 @@ TEST_F(FileChooserTest, EachStepRefillsItsListsInOrder) {
   ClickHidden();
   EXPECT_EQ(Refills(dlg), (Sequence{{BM_SETCHECK, IDC_INCLUDE_HIDDEN},
                                     {WM_CONTROL, IDC_INCLUDE_HIDDEN},
-                                    {LM_DELETEALL, IDC_FILES},
-                                    {LM_DELETEALL, IDC_DIRECTORIES}}));
+                                    {LM_DELETEALL, IDC_DIRECTORIES},
+                                    {LM_DELETEALL, IDC_FILES}}));
+  // A pattern refills the file list alone.
+  Type("*.md");
+  Press(DID_OK);
+  EXPECT_EQ(Refills(dlg), (Sequence{{LM_DELETEALL, IDC_FILES}}));
   Enter(IDC_DRIVES, DriveName());
   EXPECT_EQ(Refills(dlg), (Sequence{{WM_CONTROL, IDC_DRIVES},
                                     {WM_CONTROL, IDC_DRIVES},
