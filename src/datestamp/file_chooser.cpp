@@ -136,27 +136,28 @@ void EmptyList(HWND hwndDlg, USHORT idList) {
   WinSendDlgItemMsg(hwndDlg, idList, LM_DELETEALL, MPVOID, MPVOID);
 }
 
-void PutRootEntryFirst(HWND hwndDlg, bool atRoot) {
+// The directory list; with `withFiles` the file list of every name too,
+// from the same search, which meets every file anyway.
+void FillDirectories(HWND hwndDlg, char (&currentPath)[CCHMAXPATH], USHORT hidden, bool withFiles) {
+  EmptyList(hwndDlg, IDC_DIRECTORIES);
+  if (withFiles) EmptyList(hwndDlg, IDC_FILES);
+  RefreshDirectoryPart(currentPath);
+  const bool atRoot = AtDriveRoot(currentPath);
+  FillFromSearch(hwndDlg, kEveryName, MaskWithHidden(kDirectoryMask, hidden),
+                 {true, withFiles, atRoot});
   if (!atRoot)
     WinSendDlgItemMsg(hwndDlg, IDC_DIRECTORIES, LM_INSERTITEM, MPFROMSHORT(0), MPFROMP(kRootEntry));
 }
 
-// The directory list and the file list of the current directory. While
-// every name is listed, the directory search meets every file too: it
-// fills both lists, and the directory is read once.
+// The directory list and the file list of the current directory: while
+// every name is listed, the directory is read once for both.
 void FillBothLists(HWND hwndDlg) {
-  if (std::strcmp(AppState.filePattern, kEveryName) != 0) {
-    FillDirectoryList(hwndDlg, AppState.currentPath, AppState.listHidden);
-    FillFileList(hwndDlg, AppState.filePattern, AppState.listHidden);
+  if (std::strcmp(AppState.filePattern, kEveryName) == 0) {
+    FillDirectories(hwndDlg, AppState.currentPath, AppState.listHidden, true);
     return;
   }
-  EmptyList(hwndDlg, IDC_DIRECTORIES);
-  EmptyList(hwndDlg, IDC_FILES);
-  RefreshDirectoryPart(AppState.currentPath);
-  const bool atRoot = AtDriveRoot(AppState.currentPath);
-  FillFromSearch(hwndDlg, kEveryName, MaskWithHidden(kDirectoryMask, AppState.listHidden),
-                 {true, true, atRoot});
-  PutRootEntryFirst(hwndDlg, atRoot);
+  FillDirectoryList(hwndDlg, AppState.currentPath, AppState.listHidden);
+  FillFileList(hwndDlg, AppState.filePattern, AppState.listHidden);
 }
 
 bool FileExists(PCSZ fullName, USHORT hidden) {
@@ -365,12 +366,7 @@ void FillDriveList(HWND hwndDlg, char (&currentPath)[CCHMAXPATH]) {
 }
 
 void FillDirectoryList(HWND hwndDlg, char (&currentPath)[CCHMAXPATH], USHORT hidden) {
-  EmptyList(hwndDlg, IDC_DIRECTORIES);
-  RefreshDirectoryPart(currentPath);
-  const bool atRoot = AtDriveRoot(currentPath);
-  FillFromSearch(hwndDlg, kEveryName, MaskWithHidden(kDirectoryMask, hidden),
-                 {true, false, atRoot});
-  PutRootEntryFirst(hwndDlg, atRoot);
+  FillDirectories(hwndDlg, currentPath, hidden, false);
 }
 
 void FillFileList(HWND hwndDlg, PCSZ pattern, USHORT hidden) {

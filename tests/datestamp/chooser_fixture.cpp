@@ -70,11 +70,10 @@ void ChooserTest::MakeSmallTree() const {
   ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0644), 0);
 }
 
-void ChooserTest::StartIn(const std::string& relative, const std::vector<std::string>& drives) {
+void ChooserTest::StartIn(const std::string& relative, std::vector<std::string> roots) {
   ASSERT_EQ(chdir(Path(relative).c_str()), 0) << relative;
-  std::vector<std::string> roots;
-  for (const std::string& drive : drives) roots.push_back(Path(drive));
-  platform_testing::SetDriveRoots(roots);
+  if (roots.empty()) roots.push_back(Path(""));
+  platform_testing::SetDriveRoots(std::move(roots));
 }
 
 HWND ChooserTest::Open() {

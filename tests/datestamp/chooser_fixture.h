@@ -48,9 +48,9 @@ class ChooserTest : public ::testing::Test {
   void MakeSmallTree() const;
   static inline const std::vector<std::string> kRootFiles = {"alpha.txt", "Beta.TXT", "notes.md",
                                                              "pipe"};
-  // Makes the directory current and the drives these mount paths (below
-  // the tree), as when the program starts there.
-  void StartIn(const std::string& relative, const std::vector<std::string>& drives = {""});
+  // Makes the directory current and the drives these mount paths (none:
+  // the tree's root alone), as when the program starts there.
+  void StartIn(const std::string& relative, std::vector<std::string> roots = {});
 
   // Loads the dialog; WM_INITDLG has been handled. Any other is closed.
   HWND Open();

@@ -4,6 +4,7 @@
 #include "datestamp/file_chooser.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAbstractItemView>
 #include <string>
@@ -306,9 +307,9 @@ TEST_F(FileChooserTest, TheNextOpeningStartsWhereTheLastOneLeftWithEveryName) {
 TEST_F(FileChooserTest, EachDriveHasItsEntryAndKeepsItsOwnDirectory) {
   for (const char* dir : {"a", "b", "b/work", "c", "c/docs"}) MakeDirectory(dir);
   MakeFile("c/docs/report.txt");
-  StartIn("b/work", {"a", "b", "c"});
   // The root file system is drive 1; it is never entered here.
-  platform_testing::SetDriveRoots({"/", Path("a"), Path("b"), Path("c")});
+  const Strings roots = {"/", Path("a"), Path("b"), Path("c")};
+  StartIn("b/work", roots);
   Open();
   EXPECT_EQ(Items(IDC_DRIVES), (Strings{"/", "a", "b", "c"}));
   EXPECT_EQ(Selection(IDC_DRIVES), 2);
@@ -318,7 +319,6 @@ TEST_F(FileChooserTest, EachDriveHasItsEntryAndKeepsItsOwnDirectory) {
   platform_testing::Pump();
   const auto* view = qobject_cast<QAbstractItemView*>(ControlWidget(IDC_DRIVES));
   ASSERT_NE(view, nullptr);
-  const Strings roots = {"/", Path("a"), Path("b"), Path("c")};
   ASSERT_EQ(view->model()->rowCount(), 4);
   for (int row = 0; row < 4; ++row) {
     const QModelIndex item = view->model()->index(row, 0);
@@ -353,6 +353,23 @@ TEST_F(FileChooserTest, EachDriveHasItsEntryAndKeepsItsOwnDirectory) {
   Open();
   EXPECT_EQ(Selection(IDC_DRIVES), 3);
   EXPECT_EQ(AppState.currentPath, Path("c/docs"));
+}
+
+TEST_F(FileChooserTest, ADriveThatCannotBeEnteredLeavesEverythingWhereItWas) {
+  for (const char* dir : {"a", "b"}) MakeDirectory(dir);
+  MakeFile("a/kept.txt");
+  StartIn("a", {Path("a"), Path("b")});
+  Open();
+  ASSERT_EQ(rmdir(Path("b").c_str()), 0);  // unmounted under the open dialog
+  const ChooserView before = View();
+  Enter(IDC_DRIVES, "b");
+  // The path still names the drive that is current, so a file chosen now
+  // is the one the lists show.
+  EXPECT_EQ(View(), before);
+  Select(IDC_FILES, "kept.txt");
+  EnterWithoutSelection(IDC_FILES);
+  EXPECT_EQ(Result(), kFileChosen);
+  EXPECT_EQ(AppState.chosenPath, Path("a/kept.txt"));
 }
 
 // What reached the lists, the check box and the field: each list is
