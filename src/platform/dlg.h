@@ -50,6 +50,10 @@ inline constexpr USHORT LM_QUERYITEMTEXTLENGTH = 0x0167;
 inline constexpr USHORT LM_QUERYITEMTEXT = 0x0168;
 inline constexpr USHORT LM_QUERYTOPINDEX = 0x016D;
 inline constexpr USHORT LM_DELETEALL = 0x016E;
+// Our own: gives an item a description (mp1 the position, mp2 the text; an
+// empty text removes it), shown as the item's tooltip and read out by
+// screen readers. It moves with its item.
+inline constexpr USHORT LM_SETITEMDESCRIPTION = 0x0180;
 inline constexpr SHORT LIT_END = -1;
 inline constexpr SHORT LIT_SORTASCENDING = -2;
 inline constexpr SHORT LIT_SORTDESCENDING = -3;

@@ -21,6 +21,13 @@ struct ApplicationState {
   BOOL saveToProfile = FALSE;
   BOOL savePosition = FALSE;
 
+  // The file chooser: its current drive and directory as one path (ending
+  // in "/" only at a drive's root), the pattern of its file list, and
+  // whether it lists hidden entries.
+  char currentPath[CCHMAXPATH] = {};
+  char filePattern[CCHMAXPATH] = {};
+  USHORT listHidden = 0;
+
   // Datestamp File: the file chosen, the name it was last opened by, and its
   // status as read and as it will be written back.
   char chosenPath[CCHMAXPATH] = {};

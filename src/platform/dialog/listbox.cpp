@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
 
 #include "platform/dialog/controls.h"
@@ -25,18 +26,25 @@ constexpr LONG kNone = LIT_NONE;
 // As many items as a SHORT position can address.
 constexpr std::size_t kMaxItems = std::numeric_limits<SHORT>::max();
 
+// The descriptions of items, by position: few lists have any.
+using ItemDescriptions = std::map<std::size_t, std::string>;
+
 // The items as the view knows them: the count changes only when the view is
 // told (a reset), so the view never sees a row count it was not told of.
 class ListBoxModel : public QAbstractListModel {
  public:
-  ListBoxModel(std::shared_ptr<const ListItems> items, QObject* parent)
-      : QAbstractListModel(parent), items_(std::move(items)) {}
+  ListBoxModel(std::shared_ptr<const ListItems> items,
+               std::shared_ptr<const ItemDescriptions> descriptions, QObject* parent)
+      : QAbstractListModel(parent),
+        items_(std::move(items)),
+        descriptions_(std::move(descriptions)) {}
 
   int rowCount(const QModelIndex& parent) const override {
     return parent.isValid() ? 0 : static_cast<int>(shownCount_);
   }
 
   QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::ToolTipRole || role == Qt::AccessibleDescriptionRole) return Description(index);
     if (role != Qt::DisplayRole || !index.isValid()) return {};
     const auto row = static_cast<std::size_t>(index.row());
     if (row >= items_->size()) return {};  // deleted since the last reset
@@ -50,7 +58,15 @@ class ListBoxModel : public QAbstractListModel {
   }
 
  private:
+  QVariant Description(const QModelIndex& index) const {
+    if (!index.isValid()) return {};
+    const auto found = descriptions_->find(static_cast<std::size_t>(index.row()));
+    if (found == descriptions_->end()) return {};
+    return FromProgramText(found->second);
+  }
+
   std::shared_ptr<const ListItems> items_;
+  std::shared_ptr<const ItemDescriptions> descriptions_;
   std::size_t shownCount_ = 0;
 };
 
@@ -83,6 +99,7 @@ enum class Scroll {
 
 struct ListBoxState : ControlState {
   std::shared_ptr<ListItems> items = std::make_shared<ListItems>();
+  std::shared_ptr<ItemDescriptions> descriptions = std::make_shared<ItemDescriptions>();
   LONG selection = kNone;
   LONG topIndex = 0;
   Scroll scroll = Scroll::Stay;
@@ -215,6 +232,23 @@ void RecountWidest(ListBoxState& state) {
   state.widestStale = false;
 }
 
+// The descriptions follow their items when an item is inserted at `pos`
+// (delta 1) or the item at `pos` is deleted (delta -1).
+void MoveDescriptions(ListBoxState& state, std::size_t pos, int delta) {
+  ItemDescriptions& descriptions = *state.descriptions;
+  if (descriptions.empty()) return;
+  ItemDescriptions moved;
+  for (auto& [row, text] : descriptions) {
+    if (row < pos)
+      moved.emplace(row, std::move(text));
+    else if (delta > 0)
+      moved.emplace(row + 1, std::move(text));
+    else if (row > pos)
+      moved.emplace(row - 1, std::move(text));
+  }
+  descriptions.swap(moved);
+}
+
 // The user picked a row in the view.
 void ViewSelectionChanged(HWND hwnd) {
   ListBoxState* state = StateOf(hwnd);
@@ -243,6 +277,7 @@ MRESULT InsertItem(HWND hwnd, ListBoxState& state, SHORT where, PCSZ text) {
   }
   NoteWidest(state, item);
   items.insert(pos, std::move(item));
+  MoveDescriptions(state, pos, 1);
   if (state.selection != kNone && static_cast<std::size_t>(state.selection) >= pos)
     ++state.selection;
   ItemsChanged(hwnd, state);
@@ -255,6 +290,7 @@ MRESULT DeleteItem(HWND hwnd, ListBoxState& state, SHORT pos) {
     if (CharacterCount(items.at(static_cast<std::size_t>(pos))) >= state.widestLength)
       state.widestStale = true;
     items.erase(static_cast<std::size_t>(pos));
+    MoveDescriptions(state, static_cast<std::size_t>(pos), -1);
     if (state.selection == pos)
       state.selection = kNone;
     else if (state.selection > pos)
@@ -266,6 +302,7 @@ MRESULT DeleteItem(HWND hwnd, ListBoxState& state, SHORT pos) {
 
 MRESULT DeleteAll(HWND hwnd, ListBoxState& state) {
   state.items->clear();
+  state.descriptions->clear();
   state.selection = kNone;
   state.widest.clear();
   state.widestLength = 0;
@@ -315,6 +352,17 @@ MRESULT SetItemText(HWND hwnd, ListBoxState& state, SHORT pos, PCSZ text) {
   NoteWidest(state, item);
   state.widestStale = true;
   state.items->set(static_cast<std::size_t>(pos), std::move(item));
+  ItemsChanged(hwnd, state);
+  return TRUE;
+}
+
+MRESULT SetItemDescription(HWND hwnd, ListBoxState& state, SHORT pos, PCSZ text) {
+  if (pos < 0 || static_cast<std::size_t>(pos) >= state.items->size()) return FALSE;
+  const auto row = static_cast<std::size_t>(pos);
+  if (text && *text)
+    (*state.descriptions)[row] = text;
+  else
+    state.descriptions->erase(row);
   ItemsChanged(hwnd, state);
   return TRUE;
 }
@@ -377,7 +425,7 @@ void CreateListBoxControl(Window& control, QWidget* parent) {
   } else {
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   }
-  state->model = new ListBoxModel(state->items, view);
+  state->model = new ListBoxModel(state->items, state->descriptions, view);
   view->setModel(state->model);
   state->view = view;
   QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
@@ -422,6 +470,9 @@ MRESULT ListBoxWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
         return MRFROMLONG(LIT_ERROR);
       return MRFROMLONG(static_cast<LONG>(state->items->at(static_cast<std::size_t>(pos)).size()));
     }
+    case LM_SETITEMDESCRIPTION:
+      return SetItemDescription(hwnd, *state, SHORT1FROMMP(mp1),
+                                static_cast<PCSZ>(PVOIDFROMMP(mp2)));
     case LM_QUERYITEMTEXT:
       return QueryItemText(*state, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1),
                            static_cast<char*>(PVOIDFROMMP(mp2)));

@@ -1,0 +1,389 @@
+#include "datestamp/file_chooser.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/dlg.h"
+#include "resources/ids.h"
+#include "state/app_state.h"
+#include "state/settings.h"
+
+namespace {
+
+// Search masks: system entries are always listed, hidden ones only on
+// request, and the file list never holds a directory.
+constexpr USHORT kDirectoryMask = FILE_DIRECTORY | FILE_SYSTEM | FILE_READONLY;
+constexpr USHORT kFileMask = FILE_SYSTEM | FILE_READONLY;
+static_assert(kDirectoryMask == 0x15 && kFileMask == 0x05);
+
+constexpr char kEveryName[] = "*.*";
+constexpr char kSeparator = '/';
+constexpr char kRootEntry[] = "/";  // heads the directory list below a drive's root
+constexpr char kParentEntry[] = "..";
+constexpr char kSelfEntry[] = ".";
+constexpr char kWildcards[] = "*?";
+
+constexpr USHORT kDriveMapBits = 32;
+
+constexpr USHORT kBoxId = 1;
+constexpr USHORT kBoxStyle = MB_OK | MB_ICONHAND;
+constexpr PCSZ kPathTitle = "Unrecognized path";
+constexpr PCSZ kNotFoundTitle = "File not Found";
+
+// One byte more than the longest path: a File Name that fills it is too long
+// to name a file, and is refused whole rather than cut to a name that may
+// be another file's.
+constexpr USHORT kFieldBufferSize = CCHMAXPATH + 1;
+
+// How much of currentPath is the drive part, the current drive's mount path
+// with a slash after it ("/", "/media/usb/"); the directory part follows.
+std::size_t drivePartLength = 0;
+
+USHORT MaskWithHidden(USHORT mask, USHORT hidden) {
+  return hidden ? static_cast<USHORT>(mask | FILE_HIDDEN) : mask;
+}
+
+bool EndsInSeparator(PCSZ path) {
+  const std::size_t length = std::strlen(path);
+  return length > 0 && path[length - 1] == kSeparator;
+}
+
+bool AtDriveRoot(PCSZ currentPath) {
+  return EndsInSeparator(currentPath);
+}
+
+// A name appended to a path, with a slash between them unless the path
+// ends in one. The result may be longer than a path can be: the accept
+// refuses it then.
+std::string Join(PCSZ path, PCSZ name) {
+  std::string joined(path);
+  if (!EndsInSeparator(path)) joined += kSeparator;
+  joined += name;
+  return joined;
+}
+
+void SetDrivePart(char (&currentPath)[CCHMAXPATH]) {
+  // The room for the slash is kept back.
+  if (DosQDriveRoot(0, currentPath, CCHMAXPATH - 1) != NO_ERROR) return;
+  std::size_t length = std::strlen(currentPath);
+  if (!EndsInSeparator(currentPath)) currentPath[length++] = kSeparator;
+  currentPath[length] = '\0';
+  drivePartLength = length;
+}
+
+// A failed query leaves the directory part as it was.
+void RefreshDirectoryPart(char (&currentPath)[CCHMAXPATH]) {
+  USHORT room = static_cast<USHORT>(CCHMAXPATH - drivePartLength);
+  DosQCurDir(0, currentPath + drivePartLength, &room);
+}
+
+// "/" for the root file system, else the last part of the mount path: the
+// list is narrow, and the whole path is the entry's description.
+PCSZ DriveEntryText(PCSZ root) {
+  PCSZ last = std::strrchr(root, kSeparator);
+  return last != nullptr && last[1] != '\0' ? last + 1 : root;
+}
+
+// Hands each entry of a search to `take` until there is none left or
+// `take` answers false.
+template <typename Take>
+void ForEachEntry(PCSZ spec, USHORT mask, Take take) {
+  FILEFINDBUF found{};
+  HDIR hdir = HDIR_SYSTEM;
+  USHORT count = 1;
+  USHORT rc = DosFindFirst2(spec, &hdir, mask, &found, sizeof found, &count, FIL_STANDARD, 0);
+  while (rc == NO_ERROR && count == 1 && take(found)) {
+    count = 1;
+    rc = DosFindNext(HDIR_SYSTEM, &found, sizeof found, &count);
+  }
+}
+
+// False once the list is full: the entries after it would not fit either.
+bool InsertSorted(HWND hwndDlg, USHORT idList, PCSZ text) {
+  const SHORT at = SHORT1FROMMR(WinSendDlgItemMsg(hwndDlg, idList, LM_INSERTITEM,
+                                                  MPFROMSHORT(LIT_SORTASCENDING), MPFROMP(text)));
+  return at != LIT_MEMERROR;
+}
+
+// Which lists take the entries of a search: the directory list its
+// subdirectories, the file list every other entry.
+struct ListsToFill {
+  bool directories;
+  bool files;
+  bool atRoot;  // of the current drive: the directory list leaves out ".."
+};
+
+bool IsListedDirectory(PCSZ name, bool atRoot) {
+  return std::strcmp(name, kSelfEntry) != 0 && !(atRoot && std::strcmp(name, kParentEntry) == 0);
+}
+
+// Each entry into the list it belongs in, until the search ends or every
+// list taking entries is full.
+void FillFromSearch(HWND hwndDlg, PCSZ spec, USHORT mask, ListsToFill lists) {
+  ForEachEntry(spec, mask, [&](const FILEFINDBUF& found) {
+    if ((found.attrFile & FILE_DIRECTORY) != 0) {
+      if (lists.directories && IsListedDirectory(found.achName, lists.atRoot))
+        lists.directories = InsertSorted(hwndDlg, IDC_DIRECTORIES, found.achName);
+    } else if (lists.files) {
+      lists.files = InsertSorted(hwndDlg, IDC_FILES, found.achName);
+    }
+    return lists.directories || lists.files;
+  });
+}
+
+void EmptyList(HWND hwndDlg, USHORT idList) {
+  WinSendDlgItemMsg(hwndDlg, idList, LM_DELETEALL, MPVOID, MPVOID);
+}
+
+// The directory list; with `withFiles` the file list of every name too,
+// from the same search, which meets every file anyway.
+void FillDirectories(HWND hwndDlg, char (&currentPath)[CCHMAXPATH], USHORT hidden, bool withFiles) {
+  EmptyList(hwndDlg, IDC_DIRECTORIES);
+  if (withFiles) EmptyList(hwndDlg, IDC_FILES);
+  RefreshDirectoryPart(currentPath);
+  const bool atRoot = AtDriveRoot(currentPath);
+  FillFromSearch(hwndDlg, kEveryName, MaskWithHidden(kDirectoryMask, hidden),
+                 {true, withFiles, atRoot});
+  if (!atRoot)
+    WinSendDlgItemMsg(hwndDlg, IDC_DIRECTORIES, LM_INSERTITEM, MPFROMSHORT(0), MPFROMP(kRootEntry));
+}
+
+// The directory list and the file list of the current directory: while
+// every name is listed, the directory is read once for both.
+void FillBothLists(HWND hwndDlg) {
+  if (std::strcmp(AppState.filePattern, kEveryName) == 0) {
+    FillDirectories(hwndDlg, AppState.currentPath, AppState.listHidden, true);
+    return;
+  }
+  FillDirectoryList(hwndDlg, AppState.currentPath, AppState.listHidden);
+  FillFileList(hwndDlg, AppState.filePattern, AppState.listHidden);
+}
+
+bool FileExists(PCSZ fullName, USHORT hidden) {
+  FILEFINDBUF found{};
+  HDIR hdir = HDIR_SYSTEM;
+  USHORT count = 1;
+  const USHORT rc = DosFindFirst2(fullName, &hdir, MaskWithHidden(kFileMask, hidden), &found,
+                                  sizeof found, &count, FIL_STANDARD, 0);
+  return rc == NO_ERROR && count == 1;
+}
+
+void SetFileName(HWND hwndDlg, const std::string& text) {
+  WinSetDlgItemText(hwndDlg, IDC_FILE_NAME, text.c_str());
+}
+
+// After a move: the directory alone while every name is listed, else the
+// directory with the pattern.
+void ShowNavigationText(HWND hwndDlg) {
+  if (std::strcmp(AppState.filePattern, kEveryName) == 0)
+    SetFileName(hwndDlg, AppState.currentPath);
+  else
+    SetFileName(hwndDlg, Join(AppState.currentPath, AppState.filePattern));
+}
+
+void ShowError(HWND hwndDlg, PCSZ text, PCSZ title) {
+  WinMessageBox(HWND_DESKTOP, hwndDlg, text, title, kBoxId, kBoxStyle);
+}
+
+void ShowPathError(HWND hwndDlg, PCSZ format, USHORT code) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, code);
+  ShowError(hwndDlg, text, kPathTitle);
+}
+
+// The File Name field's text, fully qualified; NO_ERROR or the failure.
+USHORT QualifyFileName(HWND hwndDlg, char (&fullName)[CCHMAXPATH]) {
+  char typed[kFieldBufferSize] = {};
+  if (WinQueryDlgItemText(hwndDlg, IDC_FILE_NAME, kFieldBufferSize, typed) >= CCHMAXPATH)
+    return ERROR_FILENAME_EXCED_RANGE;
+  return DosQPathInfo(typed, FIL_QUERYFULLNAME, fullName, CCHMAXPATH, 0);
+}
+
+void Choose(HWND hwndDlg, const char (&fullName)[CCHMAXPATH]) {
+  std::memcpy(AppState.chosenPath, fullName, sizeof AppState.chosenPath);
+  calendarSettings.includeHidden = AppState.listHidden;
+  WinDismissDlg(hwndDlg, kFileChosen);
+}
+
+// Enter in the file list takes the field's name as it stands: no pattern
+// test, no search.
+void AcceptOnEnter(HWND hwndDlg) {
+  char fullName[CCHMAXPATH] = {};
+  if (const USHORT rc = QualifyFileName(hwndDlg, fullName); rc != NO_ERROR) {
+    ShowPathError(hwndDlg, "Error %d", rc);
+    return;
+  }
+  Choose(hwndDlg, fullName);
+}
+
+// OK takes an existing file; a pattern lists its matches in the current
+// directory instead, and the dialog stays.
+void AcceptOnOk(HWND hwndDlg) {
+  char fullName[CCHMAXPATH] = {};
+  if (const USHORT rc = QualifyFileName(hwndDlg, fullName); rc != NO_ERROR) {
+    ShowPathError(hwndDlg, "Error %d retrieving path information", rc);
+    return;
+  }
+  if (std::strpbrk(fullName, kWildcards) != nullptr) {
+    PCSZ last = std::strrchr(fullName, kSeparator);
+    std::strcpy(AppState.filePattern, last != nullptr ? last + 1 : fullName);
+    FillFileList(hwndDlg, AppState.filePattern, AppState.listHidden);
+    return;
+  }
+  if (FileExists(fullName, AppState.listHidden))
+    Choose(hwndDlg, fullName);
+  else
+    ShowError(hwndDlg, fullName, kNotFoundTitle);
+}
+
+void RefillAfterMove(HWND hwndDlg) {
+  FillBothLists(hwndDlg);
+  ShowNavigationText(hwndDlg);
+}
+
+// Drives are numbered from 1 without gaps, in the list's order.
+void ChangeDrive(HWND hwndDlg, SHORT position) {
+  DosSelectDisk(static_cast<USHORT>(position + 1));
+  SetDrivePart(AppState.currentPath);
+  RefillAfterMove(hwndDlg);
+}
+
+void ChangeDirectory(HWND hwndDlg, PCSZ entry) {
+  DosChDir(entry, 0);
+  RefillAfterMove(hwndDlg);
+}
+
+void ShowSelectedFile(HWND hwndDlg, PCSZ entry) {
+  RefreshDirectoryPart(AppState.currentPath);
+  SetFileName(hwndDlg, Join(AppState.currentPath, entry));
+}
+
+void ToggleHidden(HWND hwndDlg) {
+  AppState.listHidden = AppState.listHidden == 0 ? 1 : 0;
+  FillBothLists(hwndDlg);
+}
+
+MRESULT InitDialog(HWND hwndDlg) {
+  AppState.listHidden = calendarSettings.includeHidden;
+  std::strcpy(AppState.filePattern, kEveryName);
+  FillDriveList(hwndDlg, AppState.currentPath);
+  FillBothLists(hwndDlg);
+  WinSendDlgItemMsg(hwndDlg, IDC_INCLUDE_HIDDEN, BM_SETCHECK, MPFROMUSHORT(AppState.listHidden),
+                    MPVOID);
+  WinSendDlgItemMsg(hwndDlg, IDC_FILE_NAME, EM_SETTEXTLIMIT, MPFROMUSHORT(CCHMAXPATH - 1), MPVOID);
+  WinSetDlgItemText(hwndDlg, IDC_FILE_NAME, AppState.currentPath);
+  return FALSE;  // the dialog manager places the focus
+}
+
+// Every notification of a list first reads its selected item; only these
+// use it. A single click moves nothing: Enter (or a double click) does.
+bool ActOnList(HWND hwndDlg, USHORT id, USHORT code) {
+  const SHORT selected =
+      SHORT1FROMMR(WinSendDlgItemMsg(hwndDlg, id, LM_QUERYSELECTION, MPVOID, MPVOID));
+  char entry[CCHMAXPATH] = {};
+  WinSendDlgItemMsg(hwndDlg, id, LM_QUERYITEMTEXT, MPFROM2SHORT(selected, CCHMAXPATH),
+                    MPFROMP(entry));
+  const bool hasEntry = selected >= 0;
+  switch (id) {
+    case IDC_DRIVES:
+      if (code != LN_ENTER) return false;
+      if (hasEntry) ChangeDrive(hwndDlg, selected);
+      return true;
+    case IDC_DIRECTORIES:
+      if (code != LN_ENTER) return false;
+      if (hasEntry) ChangeDirectory(hwndDlg, entry);
+      return true;
+    case IDC_FILES:
+      if (code == LN_SELECT) {
+        if (hasEntry) ShowSelectedFile(hwndDlg, entry);
+        return true;
+      }
+      if (code != LN_ENTER) return false;
+      AcceptOnEnter(hwndDlg);
+      return true;
+    default:
+      return false;
+  }
+}
+
+MRESULT ControlNotification(HWND hwndDlg, USHORT msg, MPARAM mp1, MPARAM mp2) {
+  const USHORT id = USHORT1FROMMP(mp1);
+  const USHORT code = USHORT2FROMMP(mp1);
+  switch (id) {
+    case IDC_DRIVES:
+    case IDC_DIRECTORIES:
+    case IDC_FILES:
+      if (ActOnList(hwndDlg, id, code)) return 0;
+      break;
+    case IDC_INCLUDE_HIDDEN:
+      if (code != BN_CLICKED) break;
+      ToggleHidden(hwndDlg);
+      return 0;
+    default:
+      break;
+  }
+  return WinDefDlgProc(hwndDlg, msg, mp1, mp2);
+}
+
+MRESULT Command(HWND hwndDlg, USHORT msg, MPARAM mp1, MPARAM mp2) {
+  switch (USHORT1FROMMP(mp1)) {
+    case DID_OK:
+      AcceptOnOk(hwndDlg);
+      return 0;
+    case DID_CANCEL:
+      // includeHidden keeps its value, whatever the check box shows.
+      WinDismissDlg(hwndDlg, kNoFileChosen);
+      return 0;
+    default:
+      return WinDefDlgProc(hwndDlg, msg, mp1, mp2);
+  }
+}
+
+}  // namespace
+
+void FillDriveList(HWND hwndDlg, char (&currentPath)[CCHMAXPATH]) {
+  USHORT current = 0;
+  ULONG map = 0;
+  DosQCurDisk(&current, &map);
+  SetDrivePart(currentPath);
+  EmptyList(hwndDlg, IDC_DRIVES);
+  SHORT currentPosition = LIT_NONE;
+  for (USHORT bit = 0; bit < kDriveMapBits; ++bit) {
+    if ((map & (ULONG{1} << bit)) == 0) continue;
+    const auto drive = static_cast<USHORT>(bit + 1);
+    char root[CCHMAXPATH] = {};
+    DosQDriveRoot(drive, root, sizeof root);
+    const SHORT at = SHORT1FROMMR(WinSendDlgItemMsg(
+        hwndDlg, IDC_DRIVES, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(DriveEntryText(root))));
+    WinSendDlgItemMsg(hwndDlg, IDC_DRIVES, LM_SETITEMDESCRIPTION, MPFROMSHORT(at), MPFROMP(root));
+    if (drive == current) currentPosition = at;
+  }
+  // Only marks the drive: its LN_SELECT does nothing.
+  if (currentPosition >= 0)
+    WinSendDlgItemMsg(hwndDlg, IDC_DRIVES, LM_SELECTITEM, MPFROMSHORT(currentPosition),
+                      MPFROMSHORT(TRUE));
+}
+
+void FillDirectoryList(HWND hwndDlg, char (&currentPath)[CCHMAXPATH], USHORT hidden) {
+  FillDirectories(hwndDlg, currentPath, hidden, false);
+}
+
+void FillFileList(HWND hwndDlg, PCSZ pattern, USHORT hidden) {
+  EmptyList(hwndDlg, IDC_FILES);
+  // The file mask never finds a directory.
+  FillFromSearch(hwndDlg, pattern, MaskWithHidden(kFileMask, hidden), {false, true, false});
+}
+
+MRESULT FILEDLGPROC(HWND hwndDlg, USHORT msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_INITDLG:
+      return InitDialog(hwndDlg);
+    case WM_CONTROL:
+      return ControlNotification(hwndDlg, msg, mp1, mp2);
+    case WM_COMMAND:
+      return Command(hwndDlg, msg, mp1, mp2);
+    default:
+      return WinDefDlgProc(hwndDlg, msg, mp1, mp2);
+  }
+}

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The file chooser, end to end: Ctrl+D over the calendar, the lists read as
+# a screen reader reads them, a file chosen with the keyboard alone.
+source "$(dirname "$0")/lib.sh"
+
+files="$work/files"
+mkdir -p "$files/sub"
+: >"$files/alpha.txt"
+: >"$files/notes.md"
+: >"$files/sub/inner.txt"
+
+# Waits until a window of ours holds an element with the wanted text.
+window_shows() {
+  local code
+  for _ in 1 2 3; do
+    code=0
+    /usr/bin/python3 "$here/window_items.py" "$1" >"$work/windows.txt" 2>&1 || code=$?
+    [ "$code" -lt 128 ] && break
+  done
+  [ "$code" -eq 0 ] || { cat "$work/windows.txt" >&2; fail "no window shows: $1"; }
+}
+
+ctrl_d_lists_the_directory_and_a_file_is_chosen_by_keys() {
+  cd "$files"
+  start env
+  key "$wid" ctrl+d
+  find_window "Choose File to Datestamp"
+  local chooser="Choose File to Datestamp"
+  # The drive of the root file system, described by its mount path; the
+  # directory list below a root starts with "/"; the files.
+  window_shows "$chooser | list item | / | /"
+  window_shows "$chooser | list item | .. | "
+  window_shows "$chooser | list item | sub | "
+  window_shows "$chooser | list item | alpha.txt | "
+  window_shows "$chooser | list item | notes.md | "
+  grep -q "$chooser | list item | inner.txt | " "$work/windows.txt" &&
+    fail "a file of the subdirectory is listed here"
+  sleep 0.5 # the dialog places its focus once it is up
+  # From the drive list to the files, "n" for notes.md, Enter takes it.
+  key "$dlg" Tab Tab n Return
+  window_shows "Datestamp File is not available in this version."
+  # The box that follows has the calendar's title: it is the other window.
+  local box
+  box=$(xdotool search --onlyvisible --name '^Dayloom$' | grep -vx "$wid" | head -n 1)
+  [ -n "$box" ] || fail "no box after the chooser"
+  key "$box" Return
+  key "$wid" F3
+  expect_exit_0
+}
+
+escape_ends_the_chooser_where_it_was_left() {
+  cd "$files"
+  start env
+  key "$wid" ctrl+d
+  find_window "Choose File to Datestamp"
+  sleep 0.5
+  # Into "sub" (found by its first letter), then cancel.
+  key "$dlg" Tab s Return
+  window_shows "Choose File to Datestamp | list item | inner.txt | "
+  key "$dlg" Escape
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^Choose File to Datestamp$' >/dev/null 2>&1 || break
+    sleep 0.1
+  done
+  xdotool search --onlyvisible --name '^Choose File to Datestamp$' >/dev/null 2>&1 &&
+    fail "the chooser is still open"
+  # The next opening starts in the directory last shown.
+  key "$wid" ctrl+d
+  find_window "Choose File to Datestamp"
+  window_shows "Choose File to Datestamp | list item | inner.txt | "
+  key "$dlg" Escape
+  key "$wid" F3
+  expect_exit_0
+}
+
+run "Ctrl+D lists the directory; a file is chosen by keys" \
+  ctrl_d_lists_the_directory_and_a_file_is_chosen_by_keys
+run "Escape ends the chooser; the next opening starts where it was left" \
+  escape_ends_the_chooser_where_it_was_left
+
+finish
