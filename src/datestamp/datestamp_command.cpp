@@ -1,15 +1,52 @@
+// Datestamp File: the chooser names a file, its status is read, the Change
+// File Date dialog picks the new last-write stamp, and the status goes back
+// to the file. Each step can end the command; each failure is told.
 #include "datestamp/datestamp_command.h"
 
+#include <cstdio>
+
+#include "datestamp/change_date_dialog.h"
 #include "datestamp/file_chooser.h"
+#include "datestamp/file_status_access.h"
+#include "datestamp/stamp_text.h"
 #include "platform/dlg.h"
 #include "resources/ids.h"
+#include "state/app_state.h"
+
+namespace {
+
+constexpr PCSZ kConfirmationFormat =
+    "Date and time changed to\n     %02d-%02d-%02d  %02d:%02d:%02d";
+
+void Tell(HWND hwndClient, PCSZ text, PCSZ title, USHORT style) {
+  WinMessageBox(HWND_DESKTOP, hwndClient, text, title, 0, style);
+}
+
+void Confirm(HWND hwndClient) {
+  const FDATE date = AppState.workingStatus.fdateLastWrite;
+  const FTIME time = AppState.workingStatus.ftimeLastWrite;
+  char text[80];
+  std::snprintf(text, sizeof text, kConfirmationFormat, FDateMonth(date), FDateDay(date),
+                TwoDigitYear(date), FTimeHours(time), FTimeMinutes(time), FTimeTwoSecs(time) * 2);
+  Tell(hwndClient, text, AppState.fileName, MB_OK);
+}
+
+}  // namespace
 
 void RunDatestamp(HWND hwndClient) {
   if (WinDlgBox(HWND_DESKTOP, hwndClient, FILEDLGPROC, NULLHANDLE, DLG_CHOOSE_FILE, nullptr) !=
       kFileChosen)
     return;
-  // The status of the chosen file and its new stamp are not part of this
-  // build yet.
-  WinMessageBox(HWND_DESKTOP, hwndClient, "Datestamp File is not available in this version.",
-                "Dayloom", 0, MB_OK | MB_ICONASTERISK);
+  if (!ReadFileStatus(AppState.chosenPath, hwndClient)) {
+    Tell(hwndClient, "Unable to access the file", AppState.chosenPath, MB_OK | MB_ICONHAND);
+    return;
+  }
+  if (WinDlgBox(HWND_DESKTOP, hwndClient, CHANGEDATEDLGPROC, NULLHANDLE, DLG_CHANGE_DATE,
+                nullptr) != TRUE)
+    return;
+  if (!WriteFileStatus(AppState.chosenPath, hwndClient)) {
+    Tell(hwndClient, "Error updating file information", AppState.fileName, MB_OK | MB_ICONHAND);
+    return;
+  }
+  Confirm(hwndClient);
 }

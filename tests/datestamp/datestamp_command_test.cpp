@@ -1,8 +1,11 @@
 // Datestamp File in the whole program, in-process: Ctrl+D or the menu runs
-// the chooser over the calendar; what follows depends on its result.
+// the chooser over the calendar, then the status read, the Change File Date
+// dialog and the write-back, on a real file; the boxes are answered and
+// recorded by the test host.
 #include "datestamp/datestamp_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -10,9 +13,12 @@
 #include <QTest>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/dlg.h"
 #include "resources/ids.h"
+#include "status_file_fixture.h"
+#include "support/dialog_items.h"
 #include "support/guards.h"
 #include "support/program_fixture.h"
 
@@ -24,22 +30,25 @@ class DatestampCommandTest : public ProgramFixture {
     ProgramFixture::SetUp();
     ASSERT_TRUE(dir_.isValid());
     root_ = QFile::encodeName(dir_.path()).toStdString();
-    QFile file(dir_.filePath("notes.md"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    path_ = root_ + "/notes.md";
+    MakeStatusFile(path_, 0644);
+    // Stamps with nanoseconds, which no two-second stamp can carry.
+    SetFileTimes(path_, {UtcSeconds("2020-01-02 03:04:05"), 123456789},
+                 {UtcSeconds("2021-06-07 08:09:10"), 987654321});
     ASSERT_EQ(chdir(root_.c_str()), 0);
     platform_testing::SetDriveRoots({root_});
   }
 
-  // Runs the program and in it the command, started by `start`; `drive`
-  // works the chooser once it runs.
-  void RunCommand(std::function<void()> start, std::function<void(HWND)> drive) {
+  // Runs the program and in it the command, started by `start`; each modal
+  // dialog, told by its template id, is worked by `drive`.
+  void RunCommand(std::function<void()> start, std::function<void(USHORT, HWND)> drive) {
     RunProgram([&] {
       platform_testing::Pump();
       platform_testing::SetDialogDriver([&](HWND hwndDlg) {
-        QWidget* dialog = WidgetNamed(QStringLiteral("dialog-%1").arg(DLG_CHOOSE_FILE));
-        chooserRan_ = dialog && dialog->isVisible() && dialog->isModal();
-        chooserOwner_ = WinQueryWindow(hwndDlg, QW_OWNER, FALSE);
-        drive(hwndDlg);
+        const USHORT id = WinQueryWindowUShort(hwndDlg, QWS_ID);
+        dialogs_.push_back(id);
+        owners_.push_back(WinQueryWindow(hwndDlg, QW_OWNER, FALSE));
+        drive(id, hwndDlg);
       });
       start();
       platform_testing::Pump();
@@ -47,47 +56,148 @@ class DatestampCommandTest : public ProgramFixture {
     });
   }
 
-  static QWidget* WidgetNamed(const QString& name) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == name) return w;
-    return nullptr;
+  void RunFromMenu(std::function<void(USHORT, HWND)> drive) {
+    RunCommand(
+        [this] {
+          WinSendMsg(client, WM_COMMAND, MPFROMUSHORT(CMD_DATESTAMP),
+                     MPFROM2SHORT(CMDSRC_MENU, FALSE));
+        },
+        std::move(drive));
+  }
+
+  // The chooser takes notes.md; the Change File Date dialog ends with
+  // `command` after the lists were set to 21 December 1990 14:05, or to
+  // what `choose` picks.
+  std::function<void(USHORT, HWND)> ChooseAndEnd(USHORT command,
+                                                 std::function<void(HWND)> choose = {}) {
+    return [command, choose](USHORT id, HWND hwndDlg) {
+      if (id == DLG_CHOOSE_FILE) {
+        WinSetDlgItemText(hwndDlg, IDC_FILE_NAME, "notes.md");
+        dialog_items::Press(hwndDlg, DID_OK);
+        return;
+      }
+      if (choose) {
+        choose(hwndDlg);
+      } else {
+        dialog_items::Select(hwndDlg, IDC_YEAR, 1990 - 1980);
+        dialog_items::Select(hwndDlg, IDC_MONTH, 12);
+        dialog_items::Select(hwndDlg, IDC_DAY, 21);
+        dialog_items::Select(hwndDlg, IDC_HOUR, 14);
+        dialog_items::Select(hwndDlg, IDC_MINUTE, 5);
+      }
+      dialog_items::Press(hwndDlg, command);
+    };
+  }
+
+  std::string Box(const std::string& title, const std::string& text, USHORT style) const {
+    return Describe({HWND_DESKTOP, client, text, title, 0, style});
   }
 
   QTemporaryDir dir_;
   WorkingDirectoryGuard workingDirectory_;
   std::string root_;
-  bool chooserRan_ = false;
-  HWND chooserOwner_ = NULLHANDLE;
+  std::string path_;
+  std::vector<USHORT> dialogs_;
+  std::vector<HWND> owners_;
 };
 
 TEST_F(DatestampCommandTest, CtrlDRunsTheChooserOverTheCalendarAndEscapeEndsItSilently) {
+  const FileSnapshot before = SnapshotOf(path_);
   RunCommand([] { QTest::keyClick(FrameWidget(), Qt::Key_D, Qt::ControlModifier); },
-             [](HWND) {
-               QTest::keyClick(WidgetNamed(QStringLiteral("dialog-%1").arg(DLG_CHOOSE_FILE)),
+             [](USHORT, HWND hwndDlg) {
+               QTest::keyClick(dialog_items::DialogWidget(WinQueryWindowUShort(hwndDlg, QWS_ID)),
                                Qt::Key_Escape);
              });
-  EXPECT_TRUE(chooserRan_);
-  EXPECT_EQ(chooserOwner_, client);
+  EXPECT_EQ(dialogs_, std::vector<USHORT>{DLG_CHOOSE_FILE});
+  EXPECT_EQ(owners_, std::vector<HWND>{client});
   EXPECT_TRUE(platform_testing::MessageBoxes().empty());
+  EXPECT_EQ(SnapshotOf(path_), before);
 }
 
-TEST_F(DatestampCommandTest, AChosenFileComesToTheStepsThatFollow) {
-  RunCommand(
-      [this] {
-        WinSendMsg(client, WM_COMMAND, MPFROMUSHORT(CMD_DATESTAMP),
-                   MPFROM2SHORT(CMDSRC_MENU, FALSE));
-      },
-      [](HWND hwndDlg) {
-        WinSetDlgItemText(hwndDlg, IDC_FILE_NAME, "notes.md");
-        WinSendMsg(hwndDlg, WM_COMMAND, MPFROMUSHORT(DID_OK),
-                   MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
-      });
-  EXPECT_TRUE(chooserRan_);
-  EXPECT_EQ(AppState.chosenPath, root_ + "/notes.md");
-  const auto& boxes = platform_testing::MessageBoxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Datestamp File is not available in this version.");
-  EXPECT_EQ(boxes[0].owner, client);
+TEST_F(DatestampCommandTest, TheChosenStampIsWrittenAndConfirmedAndNothingElseChanges) {
+  const FileSnapshot before = SnapshotOf(path_);
+  RunFromMenu(ChooseAndEnd(DID_OK));
+  EXPECT_EQ(dialogs_, (std::vector<USHORT>{DLG_CHOOSE_FILE, DLG_CHANGE_DATE}));
+  EXPECT_EQ(owners_, (std::vector<HWND>{client, client}));
+  EXPECT_EQ(AppState.chosenPath, path_);
+  EXPECT_EQ(BoxesShown(), std::vector<std::string>{Box(
+                              path_, "Date and time changed to\n     12-21-90  14:05:00", MB_OK)});
+  const FileSnapshot after = SnapshotOf(path_);
+  EXPECT_EQ(after.write, std::tuple(UtcSeconds("1990-12-21 14:05:00"), 0u));
+  EXPECT_EQ(after.access, before.access);
+  EXPECT_EQ(after.birth, before.birth);
+  EXPECT_EQ(std::tie(after.size, after.mode, after.contents),
+            std::tie(before.size, before.mode, before.contents));
+}
+
+TEST_F(DatestampCommandTest, CancelInTheChangeFileDateDialogWritesNothing) {
+  const FileSnapshot before = SnapshotOf(path_);
+  RunFromMenu(ChooseAndEnd(DID_CANCEL));
+  EXPECT_EQ(dialogs_, (std::vector<USHORT>{DLG_CHOOSE_FILE, DLG_CHANGE_DATE}));
+  EXPECT_TRUE(platform_testing::MessageBoxes().empty());
+  EXPECT_EQ(SnapshotOf(path_), before);
+}
+
+// Every failure ends the command with its boxes in order, and the file as
+// it was.
+TEST_F(DatestampCommandTest, EachFailureIsToldInOrderAndLeavesTheFileAsItWas) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> arrange;  // on the file, before the command
+    std::function<void(HWND)> choose;                 // in the Change File Date dialog
+    bool dialogRuns;
+    std::vector<USHORT> alarms;
+    std::vector<std::pair<std::string, USHORT>> boxes;  // text and style; titled with the path
+  };
+  int lock = -1;
+  const std::vector<Case> cases = {
+      {"held by another program",
+       [&](const std::string& path) {
+         lock = open(path.c_str(), O_RDONLY);
+         ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+       },
+       {},
+       false,
+       {WA_WARNING},
+       {{"Unable to access the file", MB_OK | MB_ICONHAND}}},
+      {"read-only",
+       [](const std::string& path) { ASSERT_EQ(chmod(path.c_str(), 0444), 0); },
+       {},
+       true,
+       {},
+       {{"Error 5 accessing file for update", MB_OK},
+        {"Error updating file information", MB_OK | MB_ICONHAND}}},
+      {"no such month",
+       [](const std::string&) {},
+       [](HWND hwndDlg) { dialog_items::Select(hwndDlg, IDC_MONTH, 0); },
+       true,
+       {},
+       {{"Error 87 updating file information", MB_OK},
+        {"Error updating file information", MB_OK | MB_ICONHAND}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform_testing::MessageBoxes().clear();
+    platform_testing::Alarms().clear();
+    platform_testing::UserEvents().clear();
+    dialogs_.clear();
+    c.arrange(path_);
+    const FileSnapshot before = SnapshotOf(path_);
+    RunFromMenu(ChooseAndEnd(DID_OK, c.choose));
+    EXPECT_EQ(dialogs_.size(), c.dialogRuns ? 2u : 1u);
+    EXPECT_EQ(platform_testing::Alarms(), c.alarms);
+    std::vector<std::string> expected;
+    for (const auto& [text, style] : c.boxes) expected.push_back(Box(path_, text, style));
+    EXPECT_EQ(BoxesShown(), expected);
+    std::vector<std::string> heardAndSeen;  // the alarm comes before its box
+    for (USHORT kind : c.alarms) heardAndSeen.push_back("alarm " + std::to_string(kind));
+    for (const auto& box : c.boxes) heardAndSeen.push_back("box " + box.first);
+    EXPECT_EQ(platform_testing::UserEvents(), heardAndSeen);
+    EXPECT_EQ(SnapshotOf(path_), before);
+    if (lock >= 0) close(lock);
+    lock = -1;
+    chmod(path_.c_str(), 0644);
+  }
 }
 
 }  // namespace

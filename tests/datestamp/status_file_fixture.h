@@ -87,6 +87,17 @@ inline std::vector<std::string> BoxesShown() {
   return out;
 }
 
+// A file of a line of text with the given mode.
+inline void MakeStatusFile(const std::string& path, mode_t mode) {
+  std::ofstream(path) << "Nothing but the chosen stamp may change.\n";
+  ASSERT_EQ(chmod(path.c_str(), mode), 0);
+}
+
+inline void SetFileTimes(const std::string& path, timespec access, timespec write) {
+  const timespec times[2] = {access, write};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
 class StatusFileTest : public ::testing::Test {
  protected:
   static constexpr HWND kOwner = 77;  // the client window, as the command passes it
@@ -105,14 +116,9 @@ class StatusFileTest : public ::testing::Test {
 
   std::string Path(const std::string& name) const { return dir_.path().toStdString() + "/" + name; }
 
-  static void MakeFile(const std::string& path, mode_t mode) {
-    std::ofstream(path) << "Nothing but the chosen stamp may change.\n";
-    ASSERT_EQ(chmod(path.c_str(), mode), 0);
-  }
-
+  static void MakeFile(const std::string& path, mode_t mode) { MakeStatusFile(path, mode); }
   static void SetTimes(const std::string& path, timespec access, timespec write) {
-    const timespec times[2] = {access, write};
-    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    SetFileTimes(path, access, write);
   }
 
   static std::string Box(const std::string& title, const std::string& text) {

@@ -9,17 +9,6 @@ mkdir -p "$files/sub"
 : >"$files/notes.md"
 : >"$files/sub/inner.txt"
 
-# Waits until a window of ours holds an element with the wanted text.
-window_shows() {
-  local code
-  for _ in 1 2 3; do
-    code=0
-    /usr/bin/python3 "$here/window_items.py" "$1" >"$work/windows.txt" 2>&1 || code=$?
-    [ "$code" -lt 128 ] && break
-  done
-  [ "$code" -eq 0 ] || { cat "$work/windows.txt" >&2; fail "no window shows: $1"; }
-}
-
 ctrl_d_lists_the_directory_and_a_file_is_chosen_by_keys() {
   cd "$files"
   start env
@@ -38,12 +27,11 @@ ctrl_d_lists_the_directory_and_a_file_is_chosen_by_keys() {
   sleep 0.5 # the dialog places its focus once it is up
   # From the drive list to the files, "n" for notes.md, Enter takes it.
   key "$dlg" Tab Tab n Return
-  window_shows "Datestamp File is not available in this version."
-  # The box that follows has the calendar's title: it is the other window.
-  local box
-  box=$(xdotool search --onlyvisible --name '^Dayloom$' | grep -vx "$wid" | head -n 1)
-  [ -n "$box" ] || fail "no box after the chooser"
-  key "$box" Return
+  # The chosen file's stamps follow; Esc leaves them as they are.
+  find_window "Change File Date"
+  window_shows "Change File Date | label | File:  $files/notes.md | "
+  sleep 0.5
+  key "$dlg" Escape
   key "$wid" F3
   expect_exit_0
 }

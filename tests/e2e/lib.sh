@@ -89,6 +89,19 @@ screen_shows() {
   [ "$code" -eq 0 ] || { cat "$work/screen.txt" >&2; fail "screen lacks: $1"; }
 }
 
+# Waits until a window of ours holds an element with the wanted text (a
+# line of "title | role | name | description", as a screen reader reads
+# it); the reader's last look is in $work/windows.txt.
+window_shows() {
+  local code
+  for _ in 1 2 3; do
+    code=0
+    /usr/bin/python3 "$here/window_items.py" "$1" >"$work/windows.txt" 2>&1 || code=$?
+    [ "$code" -lt 128 ] && break
+  done
+  [ "$code" -eq 0 ] || { cat "$work/windows.txt" >&2; fail "no window shows: $1"; }
+}
+
 # Waits for a window of ours with that title and sets $dlg.
 find_window() {
   dlg=""

@@ -22,6 +22,7 @@ class FakeHost final : public platform::Host {
   USHORT boxAnswer = MBID_OK;
   std::vector<MessageBoxRecord> boxes;
   std::vector<USHORT> alarms;
+  std::vector<std::string> events;
   DialogDriver dialogDriver;
   IdleDriver idleDriver;
   int waits = 0;
@@ -43,12 +44,16 @@ class FakeHost final : public platform::Host {
   }
 
   USHORT MessageBox(const platform::MessageBoxRequest& r) override {
+    events.push_back("box " + r.text);
     if (!answerBoxes) return platform::ShowMessageBox(r);
     boxes.push_back(r);
     return boxAnswer;
   }
 
-  void Alarm(USHORT kind) override { alarms.push_back(kind); }
+  void Alarm(USHORT kind) override {
+    alarms.push_back(kind);
+    events.push_back("alarm " + std::to_string(kind));
+  }
   std::vector<std::string> DriveRoots() override { return driveRoots; }
   USHORT AdapterKind() override { return adapter; }
   int TimerLimit() override { return timerLimit; }
@@ -121,6 +126,10 @@ std::vector<MessageBoxRecord>& MessageBoxes() {
 
 std::vector<USHORT>& Alarms() {
   return fake().alarms;
+}
+
+std::vector<std::string>& UserEvents() {
+  return fake().events;
 }
 
 void SetDialogDriver(DialogDriver driver) {

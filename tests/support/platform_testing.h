@@ -43,6 +43,9 @@ std::vector<MessageBoxRecord>& MessageBoxes();
 // Alarms are recorded, never sounded.
 std::vector<USHORT>& Alarms();
 
+// What the user heard and saw, in order: "alarm <kind>" and "box <text>".
+std::vector<std::string>& UserEvents();
+
 // Called with the dialog once a modal dialog has started; it drives the
 // dialog by messages or key presses and dismisses it.
 using DialogDriver = std::function<void(HWND hwndDlg)>;
