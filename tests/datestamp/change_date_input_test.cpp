@@ -97,9 +97,7 @@ TEST_F(ChangeDateInputTest, TheKeyboardAloneWorksTheDialog) {
           return helpShown;
         }));
         EXPECT_EQ(SelectedText(dlg, IDC_YEAR), "1991");
-        // The offscreen platform activates no window once the page has gone,
-        // where a window manager would give the dialog back its activation.
-        widget->activateWindow();
+        // The page gave the keyboard back to the dialog it stood over.
         EXPECT_TRUE(QTest::qWaitForWindowActive(widget));
         Key(widget, Qt::Key_O, Qt::AltModifier);
       },

@@ -6,6 +6,7 @@
 // template's origin is the lower left. The template's size is the dialog's
 // client area, and its position is taken from the lower left of the primary
 // screen (as frame positions are), placing the top left of the window frame.
+#include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -381,7 +382,16 @@ BOOL WinDismissDlg(HWND hwndDlg, USHORT usResult) {
   if (!state) return FALSE;
   state->dismissed = true;
   state->result = usResult;
-  if (QWidget* widget = WidgetOf(hwndDlg)) widget->hide();
+  if (QWidget* widget = WidgetOf(hwndDlg)) {
+    // Only while the program has the keyboard: never taken from another.
+    const bool active = QApplication::activeWindow() != nullptr;
+    widget->hide();
+    // The keyboard goes back to the owner's window, as a window manager
+    // would hand it back; without one, nothing would have it.
+    if (QWidget* owner = WidgetOf(Find(hwndDlg)->owner); active && owner) {
+      owner->window()->activateWindow();
+    }
+  }
   WakeLoop();  // the dialog's loop may be waiting for Qt's events
   return TRUE;
 }
