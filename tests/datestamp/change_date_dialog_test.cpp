@@ -126,6 +126,30 @@ TEST_F(ChangeDateTest, TheFixedTextsReadAsTheTemplateHasThem) {
   EXPECT_EQ(check->text(), QStringLiteral("Datestamp file with Current Date - "));
 }
 
+// Each list's heading stands above it, wholly readable.
+TEST_F(ChangeDateTest, TheListHeadingsStandAboveTheirLists) {
+  const HWND dlg = Open();
+  QWidget* widget = dialog_items::DialogWidget(DLG_CHANGE_DATE);
+  ASSERT_NE(widget, nullptr);
+  const std::pair<const char*, USHORT> headings[] = {{"Year", IDC_YEAR},
+                                                     {"Month", IDC_MONTH},
+                                                     {"Day", IDC_DAY},
+                                                     {"Hour ", IDC_HOUR},
+                                                     {"Minute", IDC_MINUTE}};
+  for (const auto& [text, list] : headings) {
+    SCOPED_TRACE(text);
+    const QLabel* heading = nullptr;
+    for (const QLabel* label : widget->findChildren<QLabel*>())
+      if (label->text() == QString::fromLatin1(text)) heading = label;
+    ASSERT_NE(heading, nullptr);
+    const QWidget* view = dialog_items::ControlWidget(dlg, list);
+    ASSERT_NE(view, nullptr);
+    const int textBottom = heading->y() + heading->fontMetrics().height();
+    EXPECT_LE(textBottom, view->y())
+        << "heading's text ends at " << textBottom << ", list starts at " << view->y();
+  }
+}
+
 // A path wider than its static shows elided on screen; the whole of it is
 // the tooltip and the accessible name.
 TEST_F(ChangeDateTest, ALongPathIsWholeInItsTooltipAndAccessibleName) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -162,12 +163,28 @@ TEST_F(DialogTest, ControlsArePlacedInDialogUnitsFromTheLowerLeft) {
   const double uy = metrics.height() / 8.0;
   EXPECT_EQ(widget_->width(), std::lround(200 * ux));
   EXPECT_EQ(widget_->height(), std::lround(100 * uy));
-  // The list box: (5, 30), 80 x 50, so its top edge is 80 units up.
-  const QRect list = ItemWidget(kList)->geometry();
+  // The entry field: (50, 85), 100 x 8, so its top edge is 93 units up.
+  const QRect field = ItemWidget(kField)->geometry();
+  EXPECT_NEAR(field.left(), 50 * ux, 1);
+  EXPECT_NEAR(field.top(), widget_->height() - 93 * uy, 1);
+  EXPECT_NEAR(field.width(), 100 * ux, 1);
+  EXPECT_NEAR(field.height(), 8 * uy, 1);
+  // The list box: (5, 30), 80 x 50. Its lower edge stands 30 units up; it
+  // shows whole rows only, so it gives up less than a row of its height at
+  // the top.
+  auto* view = qobject_cast<QAbstractItemView*>(ItemWidget(kList));
+  ASSERT_NE(view, nullptr);
+  WinSendDlgItemMsg(dialog_, kList, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP("row"));
+  platform_testing::Pump();
+  const int row = view->sizeHintForRow(0);
+  ASSERT_GT(row, 0);
+  const QRect list = view->geometry();
   EXPECT_NEAR(list.left(), 5 * ux, 1);
-  EXPECT_NEAR(list.top(), widget_->height() - 80 * uy, 1);
+  EXPECT_NEAR(list.bottom() + 1, widget_->height() - 30 * uy, 1);
   EXPECT_NEAR(list.width(), 80 * ux, 1);
-  EXPECT_NEAR(list.height(), 50 * uy, 1);
+  EXPECT_LE(list.height(), std::lround(50 * uy));
+  EXPECT_GT(list.height(), std::lround(50 * uy) - row);
+  EXPECT_EQ((list.height() - 2 * qobject_cast<QFrame*>(view)->frameWidth()) % row, 0);
   EXPECT_GT(ItemWidget(DID_OK)->geometry().top(), list.bottom());  // y = 5 is below y = 30
 }
 

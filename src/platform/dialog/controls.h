@@ -46,6 +46,10 @@ void TagControlWidget(QWidget* widget, const Window& control);
 // The control whose widget is `widget` or contains it; NULLHANDLE if none.
 HWND ControlOfWidget(const QWidget* widget);
 
+// A list box shows whole rows only: it loses the part of its height that
+// would show a part of one, from the top, keeping its lower edge.
+void FitListBoxToRows(HWND listBox);
+
 // A list box whose view has to catch up with its records does so now.
 void SyncListBoxView(HWND listBox);
 

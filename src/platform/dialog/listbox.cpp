@@ -409,6 +409,24 @@ void SyncListBoxView(HWND hwnd) {
   ScrollAsAsked(hwnd);
 }
 
+void FitListBoxToRows(HWND listBox) {
+  ListBoxState* state = StateOf(listBox);
+  QListView* view = state ? state->view.data() : nullptr;
+  if (!view) return;
+  QStyleOptionViewItem option;
+  option.initFrom(view);
+  option.text = QStringLiteral("Xg");
+  option.features = QStyleOptionViewItem::HasDisplay;
+  const int row =
+      view->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), view).height();
+  const QRect placed = view->geometry();
+  const int frame = 2 * view->frameWidth();
+  if (row <= 0 || placed.height() <= frame + row) return;
+  const int height = frame + (placed.height() - frame) / row * row;
+  // The lower edge stays where the template put it.
+  view->setGeometry(placed.adjusted(0, placed.height() - height, 0, 0));
+}
+
 void CreateListBoxControl(Window& control, QWidget* parent) {
   const HWND hwnd = control.hwnd;
   auto state = std::make_unique<ListBoxState>();
