@@ -1,7 +1,9 @@
 // The calendar window through the real start-up path, with a set clock: what
 // the screen rows read, how the commands page, and what a tick changes.
 #include <gtest/gtest.h>
+
 #include <QTest>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,9 @@ struct Walk {
   DATETIME today;
   std::vector<Step> steps;
 };
+void PrintTo(const Walk& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const Walk kWalks[] = {
     {"AcrossYearEnds",

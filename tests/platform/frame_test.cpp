@@ -3,6 +3,8 @@
 // table, and when a frame created visible shows.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QMainWindow>
@@ -174,6 +176,9 @@ struct KeyPlace {
   const char* name;
   std::function<QWidget*(QMainWindow* frame)> focus;
 };
+void PrintTo(const KeyPlace& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CtrlNTest : public FrameTest, public ::testing::WithParamInterface<KeyPlace> {};
 
@@ -214,6 +219,9 @@ struct BeforeTheWait {
   USHORT swp;  // flags of a WinSetWindowPos before the wait, or 0
   bool shown;
 };
+void PrintTo(const BeforeTheWait& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CreatedVisibleTest : public ::testing::TestWithParam<BeforeTheWait> {};
 

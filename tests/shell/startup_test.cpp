@@ -117,6 +117,9 @@ struct TooSmall {
   SHORT cx;
   SHORT cy;
 };
+void PrintTo(const TooSmall& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TooSmallTest : public ProgramFixture, public ::testing::WithParamInterface<TooSmall> {
  protected:
@@ -230,6 +233,9 @@ struct CloseRoute {
   const char* name;
   std::function<void(HWND client, QWidget* frame)> close;
 };
+void PrintTo(const CloseRoute& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CloseTest : public ProgramFixture, public ::testing::WithParamInterface<CloseRoute> {};
 
