@@ -140,6 +140,19 @@ void Flush(Surface& s) {
   if (!region.isEmpty()) SurfaceChanged(s.hwnd, region);
 }
 
+// Cells first..last of one direction that `area` covers as far as the
+// window shows them (the last may be cut by the window's edge).
+struct Covered {
+  int first;
+  int last;
+};
+Covered CoveredCells(int areaFrom, int areaTo, int cell, int windowEnd) {
+  const int first = (std::max(areaFrom, 0) + cell - 1) / cell;
+  // A cell ends where the next begins, or at the window's edge.
+  const int last = areaTo >= windowEnd - 1 ? (windowEnd - 1) / cell : (areaTo + 1) / cell - 1;
+  return {first, last};
+}
+
 // Every visible cell of the surface must be drawn again (new cell size,
 // new window).
 void RepaintAll(const Surface& s) {
@@ -381,22 +394,23 @@ QSize SurfaceCellSize(HVPS hvps) {
 void SurfacePainted(HVPS hvps, const QRect& area, QSize windowSize) {
   Surface* s = Get(hvps);
   if (s == nullptr || area.isEmpty()) return;
+  const QRect shown = area & QRect(QPoint(0, 0), windowSize);
+  if (shown.isEmpty()) return;
   const QSize visible = VisibleCells(*s, windowSize);
-  const int rowFrom = area.top() / s->cellHeight;
-  const int rowTo = std::min(area.bottom() / s->cellHeight, visible.height() - 1);
-  const int colFrom = area.left() / s->cellWidth;
-  const int colTo = std::min(area.right() / s->cellWidth, visible.width() - 1);
-  const QRect window(QPoint(0, 0), windowSize);
-  // All of the cell that the window shows (a cell at its edge shows in part).
-  auto whole = [&](int row, int col) {
-    return area.contains(
-        QRect(col * s->cellWidth, row * s->cellHeight, s->cellWidth, s->cellHeight) & window);
-  };
+  const int rowFrom = shown.top() / s->cellHeight;
+  const int rowTo = std::min(shown.bottom() / s->cellHeight, visible.height() - 1);
+  const int colFrom = shown.left() / s->cellWidth;
+  const int colTo = std::min(shown.right() / s->cellWidth, visible.width() - 1);
+  const Covered rows = CoveredCells(area.top(), area.bottom(), s->cellHeight, windowSize.height());
+  const Covered cols = CoveredCells(area.left(), area.right(), s->cellWidth, windowSize.width());
   for (int row = rowFrom; row <= rowTo; ++row) {
+    const bool rowWhole = row >= rows.first && row <= rows.last;
+    const std::size_t start = s->At(row, 0);
     for (int col = colFrom; col <= colTo; ++col) {
-      const std::size_t i = s->At(row, col);
+      const std::size_t i = start + static_cast<std::size_t>(col);
       // A cell painted in part shows two states until it is painted whole.
-      s->shown[i] = whole(row, col) ? PackCell(s->chars[i], s->attrs[i]) : kUnknownCell;
+      const bool whole = rowWhole && col >= cols.first && col <= cols.last;
+      s->shown[i] = whole ? PackCell(s->chars[i], s->attrs[i]) : kUnknownCell;
     }
   }
 }
