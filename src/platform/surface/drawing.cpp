@@ -4,6 +4,8 @@
 #include <QtGui/qrgb.h>
 #include <QCoreApplication>
 #include <QGlyphRun>
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/surface/cells.h"
@@ -27,13 +30,21 @@ constexpr std::array<QRgb, 16> kPalette = {
     0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,
 };
 
+// More drawn cells than a screen of many colours needs; past it the
+// store starts again.
+constexpr std::size_t kMaxDrawnCells = 2048;
+
 // A monospace font fitted to a cell, with the glyph of every byte.
 struct CellFont {
   QFont font;
   QRawFont raw;
   std::array<quint32, 256> glyph{};  // 0: drawn through the fallback
   std::array<bool, 256> blank{};
-  QPointF offset;  // from a cell's top left to its glyph's origin
+  std::array<bool, 256> inside{};  // the glyph's pels all lie within its cell
+  QPointF offset;                  // from a cell's top left to its glyph's origin
+  // Cells drawn once (background and glyph) by character, attribute, size
+  // in device pels and pel format: drawing a cell again copies its pels.
+  mutable std::unordered_map<quint64, QImage> drawn;
 };
 
 std::unique_ptr<CellFont> FitFont(int cellWidth, int cellHeight) {
@@ -75,6 +86,12 @@ std::unique_ptr<CellFont> FitFont(int cellWidth, int cellHeight) {
     const qreal descent = fit->raw.descent();
     fit->offset = QPointF(std::round((cellWidth - width) / 2),
                           std::round((cellHeight - ascent - descent) / 2 + ascent));
+    // A glyph's bounding box holds every pel it draws.
+    const QRectF cell(0, 0, cellWidth, cellHeight);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const QRectF ink = fit->raw.boundingRect(fit->glyph[i]).translated(fit->offset);
+      fit->inside[i] = fit->glyph[i] != 0 && cell.contains(ink);
+    }
   } else {
     fit->offset = QPointF(0, std::round(cellHeight * 0.8));
   }
@@ -95,16 +112,58 @@ const CellFont& FontFor(int cellWidth, int cellHeight) {
   return *slot;
 }
 
+// The pel formats a drawn cell copies into unchanged (a window's backing
+// store, the images of tests); elsewhere cells are drawn each time.
+bool CopiesCells(const QPainter& painter, QImage::Format& format) {
+  const QPaintEngine* engine = painter.paintEngine();
+  const QPaintDevice* target = engine ? engine->paintDevice() : nullptr;
+  if (target == nullptr || target->devType() != QInternal::Image) return false;
+  format = static_cast<const QImage*>(target)->format();
+  return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
+}
+
+// The pels of a cell showing `byte` in `attr`, drawn as a glyph run draws
+// it over the cell's background.
+const QImage& DrawnCell(const CellFont& font, unsigned char byte, BYTE attr, QSize size,
+                        QImage::Format format) {
+  const quint64 key = quint64{byte} | quint64{attr} << 8 | quint64(size.width()) << 16 |
+                      quint64(size.height()) << 32 | quint64(format) << 48;
+  if (font.drawn.size() >= kMaxDrawnCells && !font.drawn.count(key)) font.drawn.clear();
+  auto [it, added] = font.drawn.try_emplace(key);
+  if (added) {
+    QImage& image = it->second;
+    image = QImage(size, format);
+    image.fill(QColor(kPalette[attr >> 4]));
+    QPainter painter(&image);
+    QGlyphRun run;
+    run.setRawFont(font.raw);
+    run.setGlyphIndexes({font.glyph[byte]});
+    run.setPositions({font.offset});
+    painter.setPen(QColor(kPalette[attr & 0x0F]));
+    painter.drawGlyphRun(QPointF(0, 0), run);
+  }
+  return it->second;
+}
+
 // The surface's grid in the pels of the device: cell c of a row starts at
 // c × cell width × pixel ratio, rounded, so that cells stay whole pels at
 // any ratio and a ratio of 2 draws every cell twice as large.
 class DeviceGrid {
  public:
   DeviceGrid(const Surface& s, qreal ratio)
-      : cellWidth_(s.cellWidth * ratio), cellHeight_(s.cellHeight * ratio) {}
+      : cellWidth_(s.cellWidth * ratio),
+        cellHeight_(s.cellHeight * ratio),
+        whole_(cellWidth_ == std::floor(cellWidth_) && cellHeight_ == std::floor(cellHeight_)) {}
 
-  int X(int col) const { return static_cast<int>(std::lround(col * cellWidth_)); }
-  int Y(int row) const { return static_cast<int>(std::lround(row * cellHeight_)); }
+  // Whole cells (a ratio of 1 or 2) need no rounding.
+  int X(int col) const {
+    return whole_ ? col * static_cast<int>(cellWidth_)
+                  : static_cast<int>(std::lround(col * cellWidth_));
+  }
+  int Y(int row) const {
+    return whole_ ? row * static_cast<int>(cellHeight_)
+                  : static_cast<int>(std::lround(row * cellHeight_));
+  }
   int ColAt(int x) const { return IndexAt(x, cellWidth_, &DeviceGrid::X); }
   int RowAt(int y) const { return IndexAt(y, cellHeight_, &DeviceGrid::Y); }
   QRect Cell(int row, int col) const {
@@ -125,6 +184,7 @@ class DeviceGrid {
 
   qreal cellWidth_;
   qreal cellHeight_;
+  bool whole_;
 };
 
 // The pels of the device that a rectangle of the window covers.
@@ -236,6 +296,13 @@ void PaintText(const Surface& s, const DeviceGrid& grid, QPainter& painter, cons
   };
   static std::vector<Odd> shapes;
   static std::vector<Odd> fallbacks;
+  struct Copied {
+    QPoint at;
+    const QImage* pels;
+  };
+  static std::vector<Copied> copied;
+  QImage::Format format = QImage::Format_Invalid;
+  const bool copies = CopiesCells(painter, format);
   for (int row = rowFrom; row <= rowTo; ++row) {
     const char* chars = &s.chars[s.At(row, 0)];
     const BYTE* attrs = &s.attrs[s.At(row, 0)];
@@ -252,10 +319,26 @@ void PaintText(const Surface& s, const DeviceGrid& grid, QPainter& painter, cons
         fallbacks.push_back({row, col, byte, attrs[col]});
         continue;
       }
+      if (copies && font.inside[byte]) {
+        // A cell wholly in the area whose glyph stays in it is copied.
+        const QRect cell = grid.Cell(row, col);
+        if (area.contains(cell)) {
+          copied.push_back(
+              {cell.topLeft(), &DrawnCell(font, byte, attrs[col], cell.size(), format)});
+          continue;
+        }
+      }
       const int colour = attrs[col] & 0x0F;
       glyphs[colour].append(glyph);
       positions[colour].append(QPointF(grid.X(col) + font.offset.x(), y));
     }
+  }
+  if (!copied.empty()) {
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const Copied& cell : copied) painter.drawImage(cell.at, *cell.pels);
+    painter.setCompositionMode(mode);
+    copied.clear();
   }
   for (int colour = 0; colour < 16; ++colour) {
     if (glyphs[colour].isEmpty()) continue;
