@@ -404,13 +404,14 @@ void SurfacePainted(HVPS hvps, const QRect& area, QSize windowSize) {
   const Covered rows = CoveredCells(area.top(), area.bottom(), s->cellHeight, windowSize.height());
   const Covered cols = CoveredCells(area.left(), area.right(), s->cellWidth, windowSize.width());
   for (int row = rowFrom; row <= rowTo; ++row) {
-    const bool rowWhole = row >= rows.first && row <= rows.last;
-    const std::size_t start = s->At(row, 0);
-    for (int col = colFrom; col <= colTo; ++col) {
-      const std::size_t i = start + static_cast<std::size_t>(col);
-      // A cell painted in part shows two states until it is painted whole.
-      const bool whole = rowWhole && col >= cols.first && col <= cols.last;
-      s->shown[i] = whole ? PackCell(s->chars[i], s->attrs[i]) : kUnknownCell;
+    int* shownRow = &s->shown[s->At(row, 0)];
+    const char* chars = &s->chars[s->At(row, 0)];
+    const BYTE* attrs = &s->attrs[s->At(row, 0)];
+    // A cell painted in part shows two states until it is painted whole.
+    std::fill(shownRow + colFrom, shownRow + colTo + 1, kUnknownCell);
+    if (row < rows.first || row > rows.last) continue;
+    for (int col = std::max(colFrom, cols.first); col <= std::min(colTo, cols.last); ++col) {
+      shownRow[col] = PackCell(chars[col], attrs[col]);
     }
   }
 }
