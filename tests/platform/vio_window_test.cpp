@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QImage>
+#include <QMainWindow>
 #include <QPainter>
 #include <QStringList>
 #include <functional>
@@ -372,6 +373,31 @@ TEST_F(Resizing, AClientResizedInsideItsFrameRepaintsOnlyWhatItUncovers) {
   platform_testing::Pump();
   EXPECT_EQ(rewrites, 2);
   EXPECT_TRUE(client.recorder.paints.empty());
+}
+
+// A main window's layout places its central widget through the style's
+// widget animation unless that style animates nothing: a resize would make,
+// run and delete an animation object, a child of the client, every time.
+TEST_F(Resizing, AFrameResizedPlacesItsClientAtOnce) {
+  QMainWindow frame;
+  ShownWindow client(QSize(25 * kCellWidth, 10 * kCellHeight), RewritingProc, &frame);
+  frame.setCentralWidget(client.widget);
+  frame.resize(300, 300);
+  ShowIn(client);
+  struct ChildWatch : QObject {
+    int added = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      added += event->type() == QEvent::ChildAdded;
+      return false;
+    }
+  } watch;
+  client.widget->installEventFilter(&watch);
+  frame.resize(340, 360);
+  platform_testing::Pump();
+  client.widget->removeEventFilter(&watch);
+  EXPECT_EQ(watch.added, 0);
+  EXPECT_EQ(client.widget->size(), QSize(340, 360));
+  EXPECT_EQ(rewrites, 1);
 }
 
 // Painting, checked in the pels of an image.
