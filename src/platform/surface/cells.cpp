@@ -25,7 +25,6 @@ constexpr int kMinCellHeight = 6;
 constexpr int kMaxCellHeight = 128;
 constexpr char kBlank = ' ';
 constexpr BYTE kDefaultAttr = 0x07;
-constexpr int kMixedRow = -1;
 
 // Larger than any window: repaint all of it.
 const QRegion kEverything(0, 0, 1 << 16, 1 << 16);

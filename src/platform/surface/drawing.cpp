@@ -217,9 +217,10 @@ void PaintBackground(const Surface& s, const DeviceGrid& grid, QPainter& painter
     const int y0 = std::max(grid.Y(row), area.top());
     const int y1 = row == lastRow ? area.bottom() : std::min(grid.Y(row + 1) - 1, area.bottom());
     const BYTE* attrs = &s.attrs[s.At(row, 0)];
+    const bool filled = s.rowFill[static_cast<std::size_t>(row)] != kMixedRow;
     for (int col = colFrom; col <= colTo;) {
       const int colour = attrs[col] >> 4;
-      int end = col;
+      int end = filled ? colTo : col;
       while (end < colTo && (attrs[end + 1] >> 4) == colour) ++end;
       const int x0 = std::max(grid.X(col), area.left());
       const int x1 = end == lastCol ? area.right() : std::min(grid.X(end + 1) - 1, area.right());
@@ -304,6 +305,9 @@ void PaintText(const Surface& s, const DeviceGrid& grid, QPainter& painter, cons
   QImage::Format format = QImage::Format_Invalid;
   const bool copies = CopiesCells(painter, format);
   for (int row = rowFrom; row <= rowTo; ++row) {
+    // A row filled with one blank cell shows no character.
+    const int fill = s.rowFill[static_cast<std::size_t>(row)];
+    if (fill != kMixedRow && font.blank[CharOf(fill)]) continue;
     const char* chars = &s.chars[s.At(row, 0)];
     const BYTE* attrs = &s.attrs[s.At(row, 0)];
     const qreal y = grid.Y(row) + font.offset.y();
@@ -322,7 +326,8 @@ void PaintText(const Surface& s, const DeviceGrid& grid, QPainter& painter, cons
       if (copies && font.inside[byte]) {
         // A cell wholly in the area whose glyph stays in it is copied.
         const QRect cell = grid.Cell(row, col);
-        if (area.contains(cell)) {
+        if (cell.left() >= area.left() && cell.right() <= area.right() &&
+            cell.top() >= area.top() && cell.bottom() <= area.bottom()) {
           copied.push_back(
               {cell.topLeft(), &DrawnCell(font, byte, attrs[col], cell.size(), format)});
           continue;
