@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -64,6 +66,14 @@ void SetCell(Surface& s, int row, int col, char ch, BYTE attr) {
   Damage(s, row, col, col);
 }
 
+// Whether the kWord bytes at `bytes` all are `value`.
+constexpr int kWord = 8;
+bool SameWord(const void* bytes, unsigned char value) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  return word == 0x0101010101010101ULL * value;
+}
+
 // Fills columns left..right of a row with one cell, damaging only what
 // changes; a paint clears the whole buffer, so rows that already hold the
 // cell must cost next to nothing.
@@ -77,7 +87,12 @@ void FillRow(Surface& s, int row, int left, int right, char ch, BYTE attr) {
   int first = 0;
   while (first < n && chars[first] == ch && attrs[first] == attr) ++first;
   if (first < n) {
+    // A row's text is short: most of it is passed over from the right.
     int last = n - 1;
+    while (last - first >= kWord && SameWord(chars + last - (kWord - 1), ch) &&
+           SameWord(attrs + last - (kWord - 1), attr)) {
+      last -= kWord;
+    }
     while (chars[last] == ch && attrs[last] == attr) --last;
     std::fill(chars + first, chars + last + 1, ch);
     std::fill(attrs + first, attrs + last + 1, attr);
