@@ -11,9 +11,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
-#include <unordered_map>
+#include <string>
 #include <vector>
 
 #include "platform/surface/cells.h"
@@ -30,9 +31,14 @@ constexpr std::array<QRgb, 16> kPalette = {
     0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,
 };
 
-// More drawn cells than a screen of many colours needs; past it the
-// store starts again.
-constexpr std::size_t kMaxDrawnCells = 2048;
+// The cells of a row that its last paint drew, and where, and once painted
+// twice the same, their pels: a paint that finds them again copies these.
+struct Strip {
+  QRect device;  // the cells' pels on the device
+  QImage::Format format = QImage::Format_Invalid;
+  std::string cells;  // their characters, then their attributes
+  QImage pels;
+};
 
 // A monospace font fitted to a cell, with the glyph of every byte.
 struct CellFont {
@@ -40,11 +46,9 @@ struct CellFont {
   QRawFont raw;
   std::array<quint32, 256> glyph{};  // 0: drawn through the fallback
   std::array<bool, 256> blank{};
-  std::array<bool, 256> inside{};  // the glyph's pels all lie within its cell
-  QPointF offset;                  // from a cell's top left to its glyph's origin
-  // Cells drawn once (background and glyph) by character, attribute, size
-  // in device pels and pel format: drawing a cell again copies its pels.
-  mutable std::unordered_map<quint64, QImage> drawn;
+  std::array<bool, 256> inside{};     // the glyph's pels all lie within its cell
+  QPointF offset;                     // from a cell's top left to its glyph's origin
+  mutable std::vector<Strip> strips;  // by row, of the rows on show
 };
 
 std::unique_ptr<CellFont> FitFont(int cellWidth, int cellHeight) {
@@ -112,37 +116,14 @@ const CellFont& FontFor(int cellWidth, int cellHeight) {
   return *slot;
 }
 
-// The pel formats a drawn cell copies into unchanged (a window's backing
-// store, the images of tests); elsewhere cells are drawn each time.
-bool CopiesCells(const QPainter& painter, QImage::Format& format) {
+// The pel formats a strip copies into unchanged (a window's backing store,
+// the images of tests); elsewhere cells are drawn each time.
+bool CopiesStrips(const QPainter& painter, QImage::Format& format) {
   const QPaintEngine* engine = painter.paintEngine();
   const QPaintDevice* target = engine ? engine->paintDevice() : nullptr;
   if (target == nullptr || target->devType() != QInternal::Image) return false;
   format = static_cast<const QImage*>(target)->format();
   return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
-}
-
-// The pels of a cell showing `byte` in `attr`, drawn as a glyph run draws
-// it over the cell's background.
-const QImage& DrawnCell(const CellFont& font, unsigned char byte, BYTE attr, QSize size,
-                        QImage::Format format) {
-  const quint64 key = quint64{byte} | quint64{attr} << 8 | quint64(size.width()) << 16 |
-                      quint64(size.height()) << 32 | quint64(format) << 48;
-  if (font.drawn.size() >= kMaxDrawnCells && !font.drawn.count(key)) font.drawn.clear();
-  auto [it, added] = font.drawn.try_emplace(key);
-  if (added) {
-    QImage& image = it->second;
-    image = QImage(size, format);
-    image.fill(QColor(kPalette[attr >> 4]));
-    QPainter painter(&image);
-    QGlyphRun run;
-    run.setRawFont(font.raw);
-    run.setGlyphIndexes({font.glyph[byte]});
-    run.setPositions({font.offset});
-    painter.setPen(QColor(kPalette[attr & 0x0F]));
-    painter.drawGlyphRun(QPointF(0, 0), run);
-  }
-  return it->second;
 }
 
 // The surface's grid in the pels of the device: cell c of a row starts at
@@ -275,11 +256,83 @@ void PaintShape(const Shape& shape, BYTE attr, const QRect& cell, int lineWidth,
   }
 }
 
+void PaintText(const Surface& s, const DeviceGrid& grid, QPainter& painter, const QRect& area,
+               QSize visible, bool copies);
+
+// The cells first..last of a row that a strip can hold: characters whose
+// glyphs stay within their cells, lines and blocks, blanks.
+bool Strippable(const CellFont& font, const char* chars, int first, int last) {
+  for (int col = first; col <= last; ++col) {
+    const auto byte = static_cast<unsigned char>(chars[col]);
+    if (!font.blank[byte] && kShapes[byte].kind == ShapeKind::Glyph && !font.inside[byte]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Copies cells first..last of a row from their strip when the row's last
+// paint found the same cells at the same place, drawing the strip first if
+// it has not been; false when they are new (they are drawn as they are:
+// cells that change at every paint, a clock's, would never be copied).
+bool PaintStrip(const Surface& s, const DeviceGrid& grid, QPainter& painter, QSize visible,
+                Strip& strip, int row, int first, int last, QImage::Format format) {
+  const char* chars = &s.chars[s.At(row, first)];
+  const BYTE* attrs = &s.attrs[s.At(row, first)];
+  const auto n = static_cast<std::size_t>(last - first + 1);
+  const QRect device(QPoint(grid.X(first), grid.Y(row)),
+                     QPoint(grid.X(last + 1) - 1, grid.Y(row + 1) - 1));
+  if (strip.device != device || strip.format != format || strip.cells.size() != 2 * n ||
+      std::memcmp(strip.cells.data(), chars, n) != 0 ||
+      std::memcmp(strip.cells.data() + n, attrs, n) != 0) {
+    strip.device = device;
+    strip.format = format;
+    strip.cells.assign(chars, n);
+    strip.cells.append(reinterpret_cast<const char*>(attrs), n);
+    strip.pels = QImage();
+    return false;
+  }
+  if (strip.pels.isNull()) {
+    strip.pels = QImage(device.size(), format);
+    QPainter cells(&strip.pels);
+    cells.translate(-device.topLeft());
+    PaintBackground(s, grid, cells, device);
+    PaintText(s, grid, cells, device, visible, false);
+  }
+  const QPainter::CompositionMode mode = painter.compositionMode();
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(device.topLeft(), strip.pels);
+  painter.setCompositionMode(mode);
+  return true;
+}
+
+// Copies from its strip the cells of a row that lie wholly in `area`
+// (columns wholeFrom..wholeTo), from its first character to its last; the
+// columns copied, none when the strip cannot hold them or they are new.
+Span CopyRow(const Surface& s, const DeviceGrid& grid, QPainter& painter, const QRect& area,
+             QSize visible, const CellFont& font, int row, int wholeFrom, int wholeTo,
+             QImage::Format format) {
+  if (grid.Y(row) < area.top() || grid.Y(row + 1) - 1 > area.bottom()) return {};
+  const char* chars = &s.chars[s.At(row, 0)];
+  auto blank = [&](int col) { return font.blank[static_cast<unsigned char>(chars[col])]; };
+  int first = wholeFrom;
+  int last = wholeTo;
+  while (first <= last && blank(first)) ++first;
+  while (last >= first && blank(last)) --last;
+  if (first > last || !Strippable(font, chars, first, last) ||
+      !PaintStrip(s, grid, painter, visible, font.strips[static_cast<std::size_t>(row)], row, first,
+                  last, format)) {
+    return {};
+  }
+  return {first, last};
+}
+
 // Draws the characters of the cells in `area` (device pels): one glyph run
 // per colour, each glyph at its cell's own position so columns never drift,
-// and the line and block characters as shapes.
+// and the line and block characters as shapes. When `copies`, the part of a
+// row that lies wholly in the area may come from its strip.
 void PaintText(const Surface& s, const DeviceGrid& grid, QPainter& painter, const QRect& area,
-               QSize visible) {
+               QSize visible, bool copies) {
   const int rowFrom = grid.RowAt(area.top());
   const int rowTo = std::min(grid.RowAt(area.bottom()), visible.height() - 1);
   const int colFrom = grid.ColAt(area.left());
@@ -287,31 +340,37 @@ void PaintText(const Surface& s, const DeviceGrid& grid, QPainter& painter, cons
   if (rowFrom > rowTo || colFrom > colTo) return;
   const QSize cellSize = grid.CellSize();
   const CellFont& font = FontFor(cellSize.width(), cellSize.height());
-  static std::array<QList<quint32>, 16> glyphs;
-  static std::array<QList<QPointF>, 16> positions;
+  QImage::Format format = QImage::Format_Invalid;
+  copies = copies && CopiesStrips(painter, format);
+  if (copies) font.strips.resize(static_cast<std::size_t>(visible.height()));
+  // The columns whose cells lie wholly in the area.
+  const int wholeFrom = grid.X(colFrom) >= area.left() ? colFrom : colFrom + 1;
+  const int wholeTo = grid.X(colTo + 1) - 1 <= area.right() ? colTo : colTo - 1;
+  std::array<QList<quint32>, 16> glyphs;
+  std::array<QList<QPointF>, 16> positions;
   struct Odd {
     int row;
     int col;
     unsigned char byte;
     BYTE attr;
   };
-  static std::vector<Odd> shapes;
-  static std::vector<Odd> fallbacks;
-  struct Copied {
-    QPoint at;
-    const QImage* pels;
-  };
-  static std::vector<Copied> copied;
-  QImage::Format format = QImage::Format_Invalid;
-  const bool copies = CopiesCells(painter, format);
+  std::vector<Odd> shapes;
+  std::vector<Odd> fallbacks;
   for (int row = rowFrom; row <= rowTo; ++row) {
     // A row filled with one blank cell shows no character.
     const int fill = s.rowFill[static_cast<std::size_t>(row)];
     if (fill != kMixedRow && font.blank[CharOf(fill)]) continue;
     const char* chars = &s.chars[s.At(row, 0)];
     const BYTE* attrs = &s.attrs[s.At(row, 0)];
+    const Span copied =
+        copies ? CopyRow(s, grid, painter, area, visible, font, row, wholeFrom, wholeTo, format)
+               : Span{};
     const qreal y = grid.Y(row) + font.offset.y();
     for (int col = colFrom; col <= colTo; ++col) {
+      if (col == copied.first) {
+        col = copied.last;
+        continue;
+      }
       const auto byte = static_cast<unsigned char>(chars[col]);
       if (font.blank[byte]) continue;
       if (kShapes[byte].kind != ShapeKind::Glyph) {
@@ -323,47 +382,25 @@ void PaintText(const Surface& s, const DeviceGrid& grid, QPainter& painter, cons
         fallbacks.push_back({row, col, byte, attrs[col]});
         continue;
       }
-      if (copies && font.inside[byte]) {
-        // A cell wholly in the area whose glyph stays in it is copied.
-        const QRect cell = grid.Cell(row, col);
-        if (cell.left() >= area.left() && cell.right() <= area.right() &&
-            cell.top() >= area.top() && cell.bottom() <= area.bottom()) {
-          copied.push_back(
-              {cell.topLeft(), &DrawnCell(font, byte, attrs[col], cell.size(), format)});
-          continue;
-        }
-      }
       const int colour = attrs[col] & 0x0F;
       glyphs[colour].append(glyph);
       positions[colour].append(QPointF(grid.X(col) + font.offset.x(), y));
     }
   }
-  if (!copied.empty()) {
-    const QPainter::CompositionMode mode = painter.compositionMode();
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const Copied& cell : copied) painter.drawImage(cell.at, *cell.pels);
-    painter.setCompositionMode(mode);
-    copied.clear();
-  }
   for (int colour = 0; colour < 16; ++colour) {
     if (glyphs[colour].isEmpty()) continue;
-    {
-      QGlyphRun run;
-      run.setRawFont(font.raw);
-      run.setGlyphIndexes(glyphs[colour]);
-      run.setPositions(positions[colour]);
-      painter.setPen(QColor(kPalette[colour]));
-      painter.drawGlyphRun(QPointF(0, 0), run);
-    }
-    glyphs[colour].clear();
-    positions[colour].clear();
+    QGlyphRun run;
+    run.setRawFont(font.raw);
+    run.setGlyphIndexes(glyphs[colour]);
+    run.setPositions(positions[colour]);
+    painter.setPen(QColor(kPalette[colour]));
+    painter.drawGlyphRun(QPointF(0, 0), run);
   }
   if (!shapes.empty()) {
     const int lineWidth = LineWidth(cellSize);
     for (const Odd& cell : shapes) {
       PaintShape(kShapes[cell.byte], cell.attr, grid.Cell(cell.row, cell.col), lineWidth, painter);
     }
-    shapes.clear();
   }
   if (!fallbacks.empty()) {
     // Glyphs the fitted font lacks come from whatever font has them.
@@ -373,7 +410,6 @@ void PaintText(const Surface& s, const DeviceGrid& grid, QPainter& painter, cons
       painter.drawText(grid.Cell(f.row, f.col), Qt::AlignCenter,
                        FromCp437(reinterpret_cast<const char*>(&f.byte), 1));
     }
-    fallbacks.clear();
   }
 }
 
@@ -398,7 +434,7 @@ void PaintSurface(HVPS hvps, QPainter& painter, const QRect& dirty, QSize window
   const DeviceGrid grid(*s, ratio);
   const QRect device = ToDevice(area, ratio);
   PaintBackground(*s, grid, painter, device);
-  PaintText(*s, grid, painter, device, VisibleCells(*s, windowSize));
+  PaintText(*s, grid, painter, device, VisibleCells(*s, windowSize), true);
   if (scaled) painter.restore();
 }
 

@@ -1,6 +1,6 @@
-// A cell whose glyph stays within it is drawn once and then copied into
-// images; into other devices its glyph is drawn each time. Both must give
-// the same pels.
+// Into a window's pels, the characters of a row are drawn once and then
+// copied while they stay the same; into other pels they are drawn each
+// time. Both must give the same pels.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -44,25 +44,31 @@ void PaintInto(Device& device, HVPS hvps, const QRect& area) {
   platform::PaintSurface(hvps, painter, area, kWindow);
 }
 
-TEST(DrawnCells, ACopiedCellIsPelForPelItsGlyphDrawn) {
-  const EveryByte surface;
+TEST(CopiedRows, ARowCopiedIsPelForPelTheRowDrawn) {
   const QRect whole(QPoint(0, 0), kWindow);
-  // Cells cut by the area are drawn, not copied, either way.
+  // Cells cut by the area are drawn, not copied, either way; rows with a
+  // glyph larger than its cell are drawn whole.
   const QRect cutting = whole.adjusted(kCellWidth / 2, kCellHeight / 2, -kCellWidth / 2, 0);
   for (const qreal ratio : {1.0, 1.25, 2.0}) {
     for (const QImage::Format format :
          {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
       for (const QRect& area : {whole, cutting}) {
-        // Cells are copied into a window's formats only, so into an image
-        // of another format they are drawn each time. Each image is painted
-        // twice: the first paint draws the cells that the second copies.
+        // Rows are copied into a window's formats only, so into an image of
+        // another format they are drawn each time. Each image is painted
+        // three times: the first paint draws the rows that the second
+        // copies, and the third finds some of their cells changed.
+        const EveryByte surface;
         QImage drawn(kWindow * ratio, QImage::Format_ARGB32);
         drawn.setDevicePixelRatio(ratio);
         drawn.fill(vio_test::kUnpainted);
         QImage copied(kWindow * ratio, format);
         copied.setDevicePixelRatio(ratio);
         copied.fill(vio_test::kUnpainted);
-        for (int time = 0; time < 2; ++time) {
+        for (int time = 0; time < 3; ++time) {
+          if (time == 2) {
+            for (USHORT row = 0; row < kSide; row += 3)
+              VioWrtCharStr("Zz", 2, row, 5, surface.hvps);
+          }
           PaintInto(drawn, surface.hvps, area);
           PaintInto(copied, surface.hvps, area);
         }
