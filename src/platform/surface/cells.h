@@ -25,9 +25,6 @@ inline constexpr int PackCell(char ch, BYTE attr) {
 inline constexpr unsigned char CharOf(int cell) {
   return static_cast<unsigned char>(cell >> 8);
 }
-inline constexpr BYTE AttrOf(int cell) {
-  return static_cast<BYTE>(cell & 0xFF);
-}
 
 // Columns first..last of a row changed; first > last when nothing did.
 struct Span {

@@ -116,12 +116,14 @@ const CellFont& FontFor(int cellWidth, int cellHeight) {
   return *slot;
 }
 
-// The pel formats a strip copies into unchanged (a window's backing store,
-// the images of tests); elsewhere cells are drawn each time.
+// Pels a strip copies into unchanged: those of an image in a window's
+// format (its backing store, the images of tests), placed pel for pel.
+// Elsewhere cells are drawn each time.
 bool CopiesStrips(const QPainter& painter, QImage::Format& format) {
   const QPaintEngine* engine = painter.paintEngine();
   const QPaintDevice* target = engine ? engine->paintDevice() : nullptr;
   if (target == nullptr || target->devType() != QInternal::Image) return false;
+  if (painter.deviceTransform().type() > QTransform::TxTranslate) return false;
   format = static_cast<const QImage*>(target)->format();
   return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
 }
@@ -346,6 +348,7 @@ void PaintText(const Surface& s, const DeviceGrid& grid, QPainter& painter, cons
   // The columns whose cells lie wholly in the area.
   const int wholeFrom = grid.X(colFrom) >= area.left() ? colFrom : colFrom + 1;
   const int wholeTo = grid.X(colTo + 1) - 1 <= area.right() ? colTo : colTo - 1;
+  // Each call its own: a strip is drawn from within a call.
   std::array<QList<quint32>, 16> glyphs;
   std::array<QList<QPointF>, 16> positions;
   struct Odd {
