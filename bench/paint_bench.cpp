@@ -3,7 +3,12 @@
 // fixed clock. Only the cells are measured there: no pixel is drawn, since
 // Qt's repaint of the widget waits for the loop (bench/idle.sh measures a
 // real tick on the real binary). Resizes are measured whole, Qt's repaint
-// included, beside a bare Qt window with a menu bar resized the same way.
+// and the client's paint included, beside the bare window of
+// bench/bare_window.cpp resized through the same sizes. Here the program
+// resizes its own window and goes straight on to the next size, so both
+// figures come out about a third below bench/resize.sh's, where the display
+// resizes the real binary as a user does and waits for each to be drawn:
+// that script is the figure to go by.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,10 +16,10 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPaintEvent>
-#include <array>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calendar/client_window.h"
 #include "platform/resource.h"
@@ -100,19 +105,26 @@ class PaintCounter : public QObject {
   }
 };
 
-// Growing and shrinking in turn, as a user dragging a corner does.
-constexpr std::array<QSize, 4> kSizes = {{{260, 300}, {320, 340}, {240, 280}, {200, 257}}};
+// The cycle of sizes of bench/resize.sh: growing and shrinking by steps
+// that are not whole cells.
+std::vector<QSize> Sizes() {
+  std::vector<QSize> sizes;
+  for (int i = 0; i < 20; ++i) sizes.emplace_back(240 + 23 * i, 300 + 17 * i);
+  for (int i = 19; i >= 0; --i) sizes.emplace_back(251 + 23 * i, 309 + 17 * i);
+  return sizes;
+}
 
-// Resizes `window` through the sizes, each time until the client's paint
-// reached it (a resize the display does not report is not counted).
+// Resizes `window` through the sizes, each time until `shown` was painted
+// and the work the paint leaves queued is done.
 void Resize(benchmark::State& state, QWidget* window, QWidget* shown) {
   PaintCounter counter;
   shown->installEventFilter(&counter);
+  const std::vector<QSize> sizes = Sizes();
   std::size_t i = 0;
   for (auto _ : state) {
     const long before = counter.paints;
-    QSize next = kSizes[i++ % kSizes.size()];
-    if (next == window->size()) next = kSizes[i++ % kSizes.size()];  // a resize, not a no-op
+    QSize next = sizes[i++ % sizes.size()];
+    if (next == window->size()) next = sizes[i++ % sizes.size()];  // a resize, not a no-op
     window->resize(next);
     for (int round = 0; round < 1000 && counter.paints == before; ++round) {
       platform_testing::Pump();
@@ -125,6 +137,19 @@ void Resize(benchmark::State& state, QWidget* window, QWidget* shown) {
   state.counters["pels"] = static_cast<double>(counter.pels) / n;
 }
 
+// bench/bare_window.cpp's window, made once the application is.
+QMainWindow* bare = nullptr;
+
+void MakeBareWindow() {
+  bare = new QMainWindow;
+  bare->setWindowTitle(QStringLiteral("Bare"));
+  bare->menuBar()->addMenu(QStringLiteral("&Actions"))->addAction(QStringLiteral("E&xit"));
+  bare->menuBar()
+      ->addMenu(QStringLiteral("&Date Actions"))
+      ->addAction(QStringLiteral("&Next Month"));
+  bare->resize(200, 257);
+}
+
 void BM_ResizeFrame(benchmark::State& state) {
   QWidget* widget = platform::Find(client)->widget;
   Resize(state, widget->window(), widget);
@@ -134,15 +159,9 @@ void BM_ResizeFrame(benchmark::State& state) {
 BENCHMARK(BM_ResizeFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void BM_ResizeBareWindow(benchmark::State& state) {
-  QMainWindow window;
-  window.menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("E&xit"));
-  window.menuBar()->addMenu(QStringLiteral("&Help"))->addAction(QStringLiteral("&About"));
-  auto* central = new QWidget;
-  window.setCentralWidget(central);
-  window.resize(kSizes.back());
-  window.show();
+  bare->show();
   platform_testing::Pump();
-  Resize(state, &window, central);
+  Resize(state, bare, bare);
 }
 BENCHMARK(BM_ResizeBareWindow)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
@@ -161,8 +180,10 @@ int main(int argc, char** argv) {
   // The benchmarks run once the program's loop first waits for input.
   platform_testing::SetIdleDriver([] {
     client = WinWindowFromID(AppState.hwndFrame, FID_CLIENT);
+    MakeBareWindow();
     platform_testing::Pump();
     benchmark::RunSpecifiedBenchmarks();
+    delete bare;
     WinPostMsg(client, WM_CLOSE, MPVOID, MPVOID);
   });
   DayloomMain();

@@ -12,6 +12,7 @@
 //     Once painted and quiet, COUNT resizes through a fixed cycle of sizes,
 //     each awaited until the window is damaged at its new size and quiet.
 //     resize_cpu_us   the program's CPU time per resize
+//     resize_wakeups  times its threads were put on a CPU, per resize
 //   paint_watch idle SECONDS -- PROGRAM [ARG...]
 //     Once painted and quiet for a second, SECONDS untouched:
 //     cpu_ms, wakeups (times its threads were put on a CPU), paints (bursts
@@ -239,7 +240,7 @@ int Resize(int count, char** argv) {
   for (int i = 19; i >= 0; --i) sizes.emplace_back(251 + 23 * i, 309 + 17 * i);
 
   int painted = 0;
-  const long long cpu0 = Total(ThreadsOf(watch.pid())).cpuNs;
+  const ThreadTimes t0 = Total(ThreadsOf(watch.pid()));
   const double wall0 = NowMs();
   for (int i = 0; i < count; ++i) {
     const auto [w, h] = sizes[i % sizes.size()];
@@ -254,9 +255,10 @@ int Resize(int count, char** argv) {
       seen |= d->drawable == window && d->geometry.width == w && d->geometry.height == h;
     painted += seen;
   }
-  const long long cpu1 = Total(ThreadsOf(watch.pid())).cpuNs;
-  std::printf("resizes %d\npainted %d\nresize_cpu_us %.1f\nwall_ms %.0f\n", count, painted,
-              (cpu1 - cpu0) / 1e3 / count, NowMs() - wall0);
+  const ThreadTimes t1 = Total(ThreadsOf(watch.pid()));
+  std::printf("resizes %d\npainted %d\nresize_cpu_us %.1f\nresize_wakeups %.2f\nwall_ms %.0f\n",
+              count, painted, (t1.cpuNs - t0.cpuNs) / 1e3 / count,
+              static_cast<double>(t1.runs - t0.runs) / count, NowMs() - wall0);
   return painted == count ? 0 : 1;
 }
 

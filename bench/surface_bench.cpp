@@ -99,12 +99,17 @@ void BM_FullRedrawEveryCellTextManyColours(benchmark::State& state) {
 }
 BENCHMARK(BM_FullRedrawEveryCellTextManyColours)->Unit(benchmark::kMicrosecond);
 
-// A clock tick: the time of row 1 changed, only its cells are drawn.
+// A clock tick: the time of row 1 changed, only its cells are drawn. Each
+// tick shows another second, as in use (drawn pels kept from the last
+// paint of the same cells would make it cheaper than it is).
 void BM_TickRedraw(benchmark::State& state) {
   Fixture& f = Shared();
   f.Calendar();
   const QRect time(12 * 8, 1 * 17, 11 * 8, 17);
+  const std::string seconds[2] = {"12:34:56 pm", "12:34:57 pm"};
+  int i = 0;
   for (auto _ : state) {
+    f.Write(seconds[i ^= 1], 1, 12);
     f.Paint(time);
     benchmark::DoNotOptimize(f.image.constBits());
   }

@@ -68,6 +68,24 @@ TEST_F(Surface, ClearFillsEveryCellOfTheBuffer) {
   EXPECT_EQ(ReadChars(hvps, 98, 0, 1), "<error>");  // there is no row 98
 }
 
+// A clear passes over runs of cells that already hold the fill: the cells
+// it must change may sit anywhere along the row, alone or in pairs.
+TEST_F(Surface, AClearLeavesNoWrittenCellBehind) {
+  const BYTE green[2] = {' ', 0x2F};
+  for (USHORT col : {0, 1, 7, 8, 9, 100, 238, 246, 247, 248, 253, 254}) {
+    for (bool onlyColour : {false, true}) {
+      if (onlyColour) {
+        ASSERT_EQ(VioScrollUp(3, col, 3, col, 1, green, hvps), NO_ERROR);
+      } else {
+        ASSERT_EQ(Write("xy", 3, col), NO_ERROR);
+      }
+      Clear(' ', 0x1F);
+      EXPECT_EQ(ReadChars(hvps, 3, 0, 255), std::string(255, ' ')) << col;
+      EXPECT_EQ(Attrs(3, 0, 255), std::string(255, '\x1F')) << col << " colour";
+    }
+  }
+}
+
 TEST_F(Surface, WritingPutsCharactersAndKeepsAttributes) {
   // A block of other attributes under part of the text.
   const BYTE red[2] = {'.', 0x4E};

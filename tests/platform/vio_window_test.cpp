@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QImage>
+#include <QMainWindow>
 #include <QPainter>
 #include <QStringList>
 #include <functional>
@@ -202,6 +203,45 @@ TEST_F(ShownSurface, ACellCutByTheWindowsEdgeIsKnownOncePaintedAsFarAsItShows) {
   EXPECT_TRUE(cut.recorder.paints.empty());
 }
 
+// A block of cells written during a paint, then shown over `area` before
+// the paint ends: the end repaints the cells of the block that the area did
+// not cover as far as the window shows them. The window cuts column 25.
+TEST_F(ShownSurface, APaintedAreaMakesKnownTheCellsItCoversWhole) {
+  const QSize size(25 * kCellWidth + kCellWidth / 2, 10 * kCellHeight);
+  ShownWindow cut(size);
+  ASSERT_EQ(VioAssociate(cut.hwnd, hvps), NO_ERROR);
+  const QRect block(22 * kCellWidth, 0, 3 * kCellWidth + kCellWidth / 2, 3 * kCellHeight);
+  auto shown = [&](const QRect& cells) { return QRegion(cells & QRect(QPoint(0, 0), size)); };
+  struct Case {
+    const char* what;
+    QRect area;
+    QRegion repainted;
+  };
+  const Case cases[] = {
+      {"the block as the window shows it", block, {}},
+      {"past the window's edge", block.adjusted(0, 0, 4 * kCellWidth, 0), {}},
+      {"a pel short of the edge", block.adjusted(0, 0, -1, 0), shown(Cells(0, 25, 3, 1))},
+      {"a pel short on the left", block.adjusted(1, 0, 0, 0), shown(Cells(0, 22, 3, 1))},
+      {"a pel short at the bottom", block.adjusted(0, 0, 0, -1), shown(Cells(2, 22, 1, 4))},
+      {"half a cell in from the top", block.adjusted(0, kCellHeight / 2, 0, 0),
+       shown(Cells(0, 22, 1, 4))},
+      {"nothing", QRect(), shown(Cells(0, 22, 3, 4))},
+  };
+  for (const Case& c : cases) {
+    Clear(' ', 0x1F);
+    ProcessEvents();
+    cut.recorder.paints.clear();
+    const HPS hps = WinBeginPaint(cut.hwnd, NULLHANDLE, nullptr);
+    for (USHORT row = 0; row < 3; ++row) Write("abcd", row, 22);
+    platform::SurfacePainted(hvps, c.area, size);
+    WinEndPaint(hps);
+    ProcessEvents();
+    QRegion repainted;
+    for (const QRegion& region : cut.recorder.paints) repainted += region;
+    EXPECT_EQ(repainted, c.repainted) << c.what;
+  }
+}
+
 TEST_F(ShownSurface, ANewCellSizeRepaintsTheWholeWindow) {
   ASSERT_EQ(VioSetDeviceCellSize(12, 8, hvps), NO_ERROR);
   EXPECT_EQ(Repainted(), QRegion(window->widget->rect()));
@@ -333,6 +373,31 @@ TEST_F(Resizing, AClientResizedInsideItsFrameRepaintsOnlyWhatItUncovers) {
   platform_testing::Pump();
   EXPECT_EQ(rewrites, 2);
   EXPECT_TRUE(client.recorder.paints.empty());
+}
+
+// A main window's layout places its central widget through the style's
+// widget animation unless that style animates nothing: a resize would make,
+// run and delete an animation object, a child of the client, every time.
+TEST_F(Resizing, AFrameResizedPlacesItsClientAtOnce) {
+  QMainWindow frame;
+  ShownWindow client(QSize(25 * kCellWidth, 10 * kCellHeight), RewritingProc, &frame);
+  frame.setCentralWidget(client.widget);
+  frame.resize(300, 300);
+  ShowIn(client);
+  struct ChildWatch : QObject {
+    int added = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      added += event->type() == QEvent::ChildAdded;
+      return false;
+    }
+  } watch;
+  client.widget->installEventFilter(&watch);
+  frame.resize(340, 360);
+  platform_testing::Pump();
+  client.widget->removeEventFilter(&watch);
+  EXPECT_EQ(watch.added, 0);
+  EXPECT_EQ(client.widget->size(), QSize(340, 360));
+  EXPECT_EQ(rewrites, 1);
 }
 
 // Painting, checked in the pels of an image.

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -25,7 +27,6 @@ constexpr int kMinCellHeight = 6;
 constexpr int kMaxCellHeight = 128;
 constexpr char kBlank = ' ';
 constexpr BYTE kDefaultAttr = 0x07;
-constexpr int kMixedRow = -1;
 
 // Larger than any window: repaint all of it.
 const QRegion kEverything(0, 0, 1 << 16, 1 << 16);
@@ -65,6 +66,14 @@ void SetCell(Surface& s, int row, int col, char ch, BYTE attr) {
   Damage(s, row, col, col);
 }
 
+// Whether the kWord bytes at `bytes` all are `value`.
+constexpr int kWord = 8;
+bool SameWord(const void* bytes, unsigned char value) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  return word == 0x0101010101010101ULL * value;
+}
+
 // Fills columns left..right of a row with one cell, damaging only what
 // changes; a paint clears the whole buffer, so rows that already hold the
 // cell must cost next to nothing.
@@ -78,7 +87,12 @@ void FillRow(Surface& s, int row, int left, int right, char ch, BYTE attr) {
   int first = 0;
   while (first < n && chars[first] == ch && attrs[first] == attr) ++first;
   if (first < n) {
+    // A row's text is short: most of it is passed over from the right.
     int last = n - 1;
+    while (last - first >= kWord && SameWord(chars + last - (kWord - 1), ch) &&
+           SameWord(attrs + last - (kWord - 1), attr)) {
+      last -= kWord;
+    }
     while (chars[last] == ch && attrs[last] == attr) --last;
     std::fill(chars + first, chars + last + 1, ch);
     std::fill(attrs + first, attrs + last + 1, attr);
@@ -138,6 +152,19 @@ void Flush(Surface& s) {
   }
   if (!pending.isEmpty()) region += pending;
   if (!region.isEmpty()) SurfaceChanged(s.hwnd, region);
+}
+
+// Cells first..last of one direction that `area` covers as far as the
+// window shows them (the last may be cut by the window's edge).
+struct Covered {
+  int first;
+  int last;
+};
+Covered CoveredCells(int areaFrom, int areaTo, int cell, int windowEnd) {
+  const int first = (std::max(areaFrom, 0) + cell - 1) / cell;
+  // A cell ends where the next begins, or at the window's edge.
+  const int last = areaTo >= windowEnd - 1 ? (windowEnd - 1) / cell : (areaTo + 1) / cell - 1;
+  return {first, last};
 }
 
 // Every visible cell of the surface must be drawn again (new cell size,
@@ -381,22 +408,24 @@ QSize SurfaceCellSize(HVPS hvps) {
 void SurfacePainted(HVPS hvps, const QRect& area, QSize windowSize) {
   Surface* s = Get(hvps);
   if (s == nullptr || area.isEmpty()) return;
+  const QRect shown = area & QRect(QPoint(0, 0), windowSize);
+  if (shown.isEmpty()) return;
   const QSize visible = VisibleCells(*s, windowSize);
-  const int rowFrom = area.top() / s->cellHeight;
-  const int rowTo = std::min(area.bottom() / s->cellHeight, visible.height() - 1);
-  const int colFrom = area.left() / s->cellWidth;
-  const int colTo = std::min(area.right() / s->cellWidth, visible.width() - 1);
-  const QRect window(QPoint(0, 0), windowSize);
-  // All of the cell that the window shows (a cell at its edge shows in part).
-  auto whole = [&](int row, int col) {
-    return area.contains(
-        QRect(col * s->cellWidth, row * s->cellHeight, s->cellWidth, s->cellHeight) & window);
-  };
+  const int rowFrom = shown.top() / s->cellHeight;
+  const int rowTo = std::min(shown.bottom() / s->cellHeight, visible.height() - 1);
+  const int colFrom = shown.left() / s->cellWidth;
+  const int colTo = std::min(shown.right() / s->cellWidth, visible.width() - 1);
+  const Covered rows = CoveredCells(area.top(), area.bottom(), s->cellHeight, windowSize.height());
+  const Covered cols = CoveredCells(area.left(), area.right(), s->cellWidth, windowSize.width());
   for (int row = rowFrom; row <= rowTo; ++row) {
-    for (int col = colFrom; col <= colTo; ++col) {
-      const std::size_t i = s->At(row, col);
-      // A cell painted in part shows two states until it is painted whole.
-      s->shown[i] = whole(row, col) ? PackCell(s->chars[i], s->attrs[i]) : kUnknownCell;
+    int* shownRow = &s->shown[s->At(row, 0)];
+    const char* chars = &s->chars[s->At(row, 0)];
+    const BYTE* attrs = &s->attrs[s->At(row, 0)];
+    // A cell painted in part shows two states until it is painted whole.
+    std::fill(shownRow + colFrom, shownRow + colTo + 1, kUnknownCell);
+    if (row < rows.first || row > rows.last) continue;
+    for (int col = std::max(colFrom, cols.first); col <= std::min(colTo, cols.last); ++col) {
+      shownRow[col] = PackCell(chars[col], attrs[col]);
     }
   }
 }

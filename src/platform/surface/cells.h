@@ -16,9 +16,14 @@ inline constexpr int kMaxRows = 255;
 inline constexpr int kMaxCols = 255;
 // A cell the screen may show in any state.
 inline constexpr int kUnknownCell = -1;
+// A row that no one cell fills whole.
+inline constexpr int kMixedRow = -1;
 
 inline constexpr int PackCell(char ch, BYTE attr) {
   return static_cast<unsigned char>(ch) << 8 | attr;
+}
+inline constexpr unsigned char CharOf(int cell) {
+  return static_cast<unsigned char>(cell >> 8);
 }
 
 // Columns first..last of a row changed; first > last when nothing did.

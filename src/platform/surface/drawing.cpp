@@ -4,13 +4,17 @@
 #include <QtGui/qrgb.h>
 #include <QCoreApplication>
 #include <QGlyphRun>
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/surface/cells.h"
@@ -27,13 +31,24 @@ constexpr std::array<QRgb, 16> kPalette = {
     0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,
 };
 
+// The cells of a row that its last paint drew, and where, and once painted
+// twice the same, their pels: a paint that finds them again copies these.
+struct Strip {
+  QRect device;  // the cells' pels on the device
+  QImage::Format format = QImage::Format_Invalid;
+  std::string cells;  // their characters, then their attributes
+  QImage pels;
+};
+
 // A monospace font fitted to a cell, with the glyph of every byte.
 struct CellFont {
   QFont font;
   QRawFont raw;
   std::array<quint32, 256> glyph{};  // 0: drawn through the fallback
   std::array<bool, 256> blank{};
-  QPointF offset;  // from a cell's top left to its glyph's origin
+  std::array<bool, 256> inside{};     // the glyph's pels all lie within its cell
+  QPointF offset;                     // from a cell's top left to its glyph's origin
+  mutable std::vector<Strip> strips;  // by row, of the rows on show
 };
 
 std::unique_ptr<CellFont> FitFont(int cellWidth, int cellHeight) {
@@ -75,6 +90,12 @@ std::unique_ptr<CellFont> FitFont(int cellWidth, int cellHeight) {
     const qreal descent = fit->raw.descent();
     fit->offset = QPointF(std::round((cellWidth - width) / 2),
                           std::round((cellHeight - ascent - descent) / 2 + ascent));
+    // A glyph's bounding box holds every pel it draws.
+    const QRectF cell(0, 0, cellWidth, cellHeight);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const QRectF ink = fit->raw.boundingRect(fit->glyph[i]).translated(fit->offset);
+      fit->inside[i] = fit->glyph[i] != 0 && cell.contains(ink);
+    }
   } else {
     fit->offset = QPointF(0, std::round(cellHeight * 0.8));
   }
@@ -95,16 +116,37 @@ const CellFont& FontFor(int cellWidth, int cellHeight) {
   return *slot;
 }
 
+// Pels a strip copies into unchanged: those of an image in a window's
+// format (its backing store, the images of tests), placed pel for pel.
+// Elsewhere cells are drawn each time.
+bool CopiesStrips(const QPainter& painter, QImage::Format& format) {
+  const QPaintEngine* engine = painter.paintEngine();
+  const QPaintDevice* target = engine ? engine->paintDevice() : nullptr;
+  if (target == nullptr || target->devType() != QInternal::Image) return false;
+  if (painter.deviceTransform().type() > QTransform::TxTranslate) return false;
+  format = static_cast<const QImage*>(target)->format();
+  return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
+}
+
 // The surface's grid in the pels of the device: cell c of a row starts at
 // c × cell width × pixel ratio, rounded, so that cells stay whole pels at
 // any ratio and a ratio of 2 draws every cell twice as large.
 class DeviceGrid {
  public:
   DeviceGrid(const Surface& s, qreal ratio)
-      : cellWidth_(s.cellWidth * ratio), cellHeight_(s.cellHeight * ratio) {}
+      : cellWidth_(s.cellWidth * ratio),
+        cellHeight_(s.cellHeight * ratio),
+        whole_(cellWidth_ == std::floor(cellWidth_) && cellHeight_ == std::floor(cellHeight_)) {}
 
-  int X(int col) const { return static_cast<int>(std::lround(col * cellWidth_)); }
-  int Y(int row) const { return static_cast<int>(std::lround(row * cellHeight_)); }
+  // Whole cells (a ratio of 1 or 2) need no rounding.
+  int X(int col) const {
+    return whole_ ? col * static_cast<int>(cellWidth_)
+                  : static_cast<int>(std::lround(col * cellWidth_));
+  }
+  int Y(int row) const {
+    return whole_ ? row * static_cast<int>(cellHeight_)
+                  : static_cast<int>(std::lround(row * cellHeight_));
+  }
   int ColAt(int x) const { return IndexAt(x, cellWidth_, &DeviceGrid::X); }
   int RowAt(int y) const { return IndexAt(y, cellHeight_, &DeviceGrid::Y); }
   QRect Cell(int row, int col) const {
@@ -125,6 +167,7 @@ class DeviceGrid {
 
   qreal cellWidth_;
   qreal cellHeight_;
+  bool whole_;
 };
 
 // The pels of the device that a rectangle of the window covers.
@@ -157,9 +200,10 @@ void PaintBackground(const Surface& s, const DeviceGrid& grid, QPainter& painter
     const int y0 = std::max(grid.Y(row), area.top());
     const int y1 = row == lastRow ? area.bottom() : std::min(grid.Y(row + 1) - 1, area.bottom());
     const BYTE* attrs = &s.attrs[s.At(row, 0)];
+    const bool filled = s.rowFill[static_cast<std::size_t>(row)] != kMixedRow;
     for (int col = colFrom; col <= colTo;) {
       const int colour = attrs[col] >> 4;
-      int end = col;
+      int end = filled ? colTo : col;
       while (end < colTo && (attrs[end + 1] >> 4) == colour) ++end;
       const int x0 = std::max(grid.X(col), area.left());
       const int x1 = end == lastCol ? area.right() : std::min(grid.X(end + 1) - 1, area.right());
@@ -214,11 +258,83 @@ void PaintShape(const Shape& shape, BYTE attr, const QRect& cell, int lineWidth,
   }
 }
 
+void PaintText(const Surface& s, const DeviceGrid& grid, QPainter& painter, const QRect& area,
+               QSize visible, bool copies);
+
+// The cells first..last of a row that a strip can hold: characters whose
+// glyphs stay within their cells, lines and blocks, blanks.
+bool Strippable(const CellFont& font, const char* chars, int first, int last) {
+  for (int col = first; col <= last; ++col) {
+    const auto byte = static_cast<unsigned char>(chars[col]);
+    if (!font.blank[byte] && kShapes[byte].kind == ShapeKind::Glyph && !font.inside[byte]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Copies cells first..last of a row from their strip when the row's last
+// paint found the same cells at the same place, drawing the strip first if
+// it has not been; false when they are new (they are drawn as they are:
+// cells that change at every paint, a clock's, would never be copied).
+bool PaintStrip(const Surface& s, const DeviceGrid& grid, QPainter& painter, QSize visible,
+                Strip& strip, int row, int first, int last, QImage::Format format) {
+  const char* chars = &s.chars[s.At(row, first)];
+  const BYTE* attrs = &s.attrs[s.At(row, first)];
+  const auto n = static_cast<std::size_t>(last - first + 1);
+  const QRect device(QPoint(grid.X(first), grid.Y(row)),
+                     QPoint(grid.X(last + 1) - 1, grid.Y(row + 1) - 1));
+  if (strip.device != device || strip.format != format || strip.cells.size() != 2 * n ||
+      std::memcmp(strip.cells.data(), chars, n) != 0 ||
+      std::memcmp(strip.cells.data() + n, attrs, n) != 0) {
+    strip.device = device;
+    strip.format = format;
+    strip.cells.assign(chars, n);
+    strip.cells.append(reinterpret_cast<const char*>(attrs), n);
+    strip.pels = QImage();
+    return false;
+  }
+  if (strip.pels.isNull()) {
+    strip.pels = QImage(device.size(), format);
+    QPainter cells(&strip.pels);
+    cells.translate(-device.topLeft());
+    PaintBackground(s, grid, cells, device);
+    PaintText(s, grid, cells, device, visible, false);
+  }
+  const QPainter::CompositionMode mode = painter.compositionMode();
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(device.topLeft(), strip.pels);
+  painter.setCompositionMode(mode);
+  return true;
+}
+
+// Copies from its strip the cells of a row that lie wholly in `area`
+// (columns wholeFrom..wholeTo), from its first character to its last; the
+// columns copied, none when the strip cannot hold them or they are new.
+Span CopyRow(const Surface& s, const DeviceGrid& grid, QPainter& painter, const QRect& area,
+             QSize visible, const CellFont& font, int row, int wholeFrom, int wholeTo,
+             QImage::Format format) {
+  if (grid.Y(row) < area.top() || grid.Y(row + 1) - 1 > area.bottom()) return {};
+  const char* chars = &s.chars[s.At(row, 0)];
+  auto blank = [&](int col) { return font.blank[static_cast<unsigned char>(chars[col])]; };
+  int first = wholeFrom;
+  int last = wholeTo;
+  while (first <= last && blank(first)) ++first;
+  while (last >= first && blank(last)) --last;
+  if (first > last || !Strippable(font, chars, first, last) ||
+      !PaintStrip(s, grid, painter, visible, font.strips[static_cast<std::size_t>(row)], row, first,
+                  last, format)) {
+    return {};
+  }
+  return {first, last};
+}
+
 // Draws the characters of the cells in `area` (device pels): one glyph run
 // per colour, each glyph at its cell's own position so columns never drift,
-// and the line and block characters as shapes.
+// and the line and block characters as shapes. When `copies`, the part of a
+// row that lies wholly in the area may come from its strip.
 void PaintText(const Surface& s, const DeviceGrid& grid, QPainter& painter, const QRect& area,
-               QSize visible) {
+               QSize visible, bool copies) {
   const int rowFrom = grid.RowAt(area.top());
   const int rowTo = std::min(grid.RowAt(area.bottom()), visible.height() - 1);
   const int colFrom = grid.ColAt(area.left());
@@ -226,21 +342,38 @@ void PaintText(const Surface& s, const DeviceGrid& grid, QPainter& painter, cons
   if (rowFrom > rowTo || colFrom > colTo) return;
   const QSize cellSize = grid.CellSize();
   const CellFont& font = FontFor(cellSize.width(), cellSize.height());
-  static std::array<QList<quint32>, 16> glyphs;
-  static std::array<QList<QPointF>, 16> positions;
+  QImage::Format format = QImage::Format_Invalid;
+  copies = copies && CopiesStrips(painter, format);
+  if (copies) font.strips.resize(static_cast<std::size_t>(visible.height()));
+  // The columns whose cells lie wholly in the area.
+  const int wholeFrom = grid.X(colFrom) >= area.left() ? colFrom : colFrom + 1;
+  const int wholeTo = grid.X(colTo + 1) - 1 <= area.right() ? colTo : colTo - 1;
+  // Each call its own: a strip is drawn from within a call.
+  std::array<QList<quint32>, 16> glyphs;
+  std::array<QList<QPointF>, 16> positions;
   struct Odd {
     int row;
     int col;
     unsigned char byte;
     BYTE attr;
   };
-  static std::vector<Odd> shapes;
-  static std::vector<Odd> fallbacks;
+  std::vector<Odd> shapes;
+  std::vector<Odd> fallbacks;
   for (int row = rowFrom; row <= rowTo; ++row) {
+    // A row filled with one blank cell shows no character.
+    const int fill = s.rowFill[static_cast<std::size_t>(row)];
+    if (fill != kMixedRow && font.blank[CharOf(fill)]) continue;
     const char* chars = &s.chars[s.At(row, 0)];
     const BYTE* attrs = &s.attrs[s.At(row, 0)];
+    const Span copied =
+        copies ? CopyRow(s, grid, painter, area, visible, font, row, wholeFrom, wholeTo, format)
+               : Span{};
     const qreal y = grid.Y(row) + font.offset.y();
     for (int col = colFrom; col <= colTo; ++col) {
+      if (col == copied.first) {
+        col = copied.last;
+        continue;
+      }
       const auto byte = static_cast<unsigned char>(chars[col]);
       if (font.blank[byte]) continue;
       if (kShapes[byte].kind != ShapeKind::Glyph) {
@@ -259,23 +392,18 @@ void PaintText(const Surface& s, const DeviceGrid& grid, QPainter& painter, cons
   }
   for (int colour = 0; colour < 16; ++colour) {
     if (glyphs[colour].isEmpty()) continue;
-    {
-      QGlyphRun run;
-      run.setRawFont(font.raw);
-      run.setGlyphIndexes(glyphs[colour]);
-      run.setPositions(positions[colour]);
-      painter.setPen(QColor(kPalette[colour]));
-      painter.drawGlyphRun(QPointF(0, 0), run);
-    }
-    glyphs[colour].clear();
-    positions[colour].clear();
+    QGlyphRun run;
+    run.setRawFont(font.raw);
+    run.setGlyphIndexes(glyphs[colour]);
+    run.setPositions(positions[colour]);
+    painter.setPen(QColor(kPalette[colour]));
+    painter.drawGlyphRun(QPointF(0, 0), run);
   }
   if (!shapes.empty()) {
     const int lineWidth = LineWidth(cellSize);
     for (const Odd& cell : shapes) {
       PaintShape(kShapes[cell.byte], cell.attr, grid.Cell(cell.row, cell.col), lineWidth, painter);
     }
-    shapes.clear();
   }
   if (!fallbacks.empty()) {
     // Glyphs the fitted font lacks come from whatever font has them.
@@ -285,7 +413,6 @@ void PaintText(const Surface& s, const DeviceGrid& grid, QPainter& painter, cons
       painter.drawText(grid.Cell(f.row, f.col), Qt::AlignCenter,
                        FromCp437(reinterpret_cast<const char*>(&f.byte), 1));
     }
-    fallbacks.clear();
   }
 }
 
@@ -310,7 +437,7 @@ void PaintSurface(HVPS hvps, QPainter& painter, const QRect& dirty, QSize window
   const DeviceGrid grid(*s, ratio);
   const QRect device = ToDevice(area, ratio);
   PaintBackground(*s, grid, painter, device);
-  PaintText(*s, grid, painter, device, VisibleCells(*s, windowSize));
+  PaintText(*s, grid, painter, device, VisibleCells(*s, windowSize), true);
   if (scaled) painter.restore();
 }
 

@@ -5,6 +5,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPaintEvent>
+#include <QPointer>
+#include <QProxyStyle>
 #include <algorithm>
 
 namespace platform {
@@ -90,6 +92,29 @@ class SurfaceAccessible : public QAccessibleWidget, public QAccessibleTextInterf
   }
 };
 
+// A frame's layout places its client through the style's widget animation,
+// which on every resize of the frame is an animation of no length made,
+// run and deleted; the client's own style animates nothing, so that it is
+// placed at once.
+class UnanimatedStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_Widget_Animation_Duration) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
+
+// One for the application, gone with it.
+QStyle* ClientStyle() {
+  static QPointer<QStyle> style;
+  if (!style) {
+    style = new UnanimatedStyle;
+    style->setParent(QCoreApplication::instance());
+  }
+  return style;
+}
+
 AnnouncementWatcher& Watcher() {
   static AnnouncementWatcher watcher;
   return watcher;
@@ -109,6 +134,7 @@ SurfaceWidget::SurfaceWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_StaticContents);
   setFocusPolicy(Qt::StrongFocus);
+  setStyle(ClientStyle());
 }
 
 // A frame is never smaller than its menu bar and one row of cells.
