@@ -46,10 +46,26 @@ struct CellFont {
   QRawFont raw;
   std::array<quint32, 256> glyph{};  // 0: drawn through the fallback
   std::array<bool, 256> blank{};
-  std::array<bool, 256> inside{};     // the glyph's pels all lie within its cell
-  QPointF offset;                     // from a cell's top left to its glyph's origin
+  QPointF offset;  // from a cell's top left to its glyph's origin
+  QRectF cell;
+  // Whether a glyph's pels all lie within its cell, worked out when first
+  // asked: loading every glyph's outline would slow the first paint.
+  enum class Inside : unsigned char { Unknown, Yes, No };
+  mutable std::array<Inside, 256> inside{};
   mutable std::vector<Strip> strips;  // by row, of the rows on show
 };
+
+bool GlyphInside(const CellFont& font, unsigned char byte) {
+  CellFont::Inside& known = font.inside[byte];
+  if (known == CellFont::Inside::Unknown) {
+    // A glyph's bounding box holds every pel it draws.
+    const bool inside =
+        font.glyph[byte] != 0 &&
+        font.cell.contains(font.raw.boundingRect(font.glyph[byte]).translated(font.offset));
+    known = inside ? CellFont::Inside::Yes : CellFont::Inside::No;
+  }
+  return known == CellFont::Inside::Yes;
+}
 
 std::unique_ptr<CellFont> FitFont(int cellWidth, int cellHeight) {
   auto fit = std::make_unique<CellFont>();
@@ -71,6 +87,7 @@ std::unique_ptr<CellFont> FitFont(int cellWidth, int cellHeight) {
   font.setPixelSize(std::max(1, static_cast<int>(std::floor(scale * 100))));
   fit->font = font;
   fit->raw = QRawFont::fromFont(font);
+  fit->cell = QRectF(0, 0, cellWidth, cellHeight);
 
   std::array<char, 256> bytes{};
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i);
@@ -90,12 +107,6 @@ std::unique_ptr<CellFont> FitFont(int cellWidth, int cellHeight) {
     const qreal descent = fit->raw.descent();
     fit->offset = QPointF(std::round((cellWidth - width) / 2),
                           std::round((cellHeight - ascent - descent) / 2 + ascent));
-    // A glyph's bounding box holds every pel it draws.
-    const QRectF cell(0, 0, cellWidth, cellHeight);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      const QRectF ink = fit->raw.boundingRect(fit->glyph[i]).translated(fit->offset);
-      fit->inside[i] = fit->glyph[i] != 0 && cell.contains(ink);
-    }
   } else {
     fit->offset = QPointF(0, std::round(cellHeight * 0.8));
   }
@@ -266,7 +277,7 @@ void PaintText(const Surface& s, const DeviceGrid& grid, QPainter& painter, cons
 bool Strippable(const CellFont& font, const char* chars, int first, int last) {
   for (int col = first; col <= last; ++col) {
     const auto byte = static_cast<unsigned char>(chars[col]);
-    if (!font.blank[byte] && kShapes[byte].kind == ShapeKind::Glyph && !font.inside[byte]) {
+    if (!font.blank[byte] && kShapes[byte].kind == ShapeKind::Glyph && !GlyphInside(font, byte)) {
       return false;
     }
   }
