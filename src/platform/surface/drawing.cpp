@@ -86,7 +86,9 @@ std::unique_ptr<CellFont> FitFont(int cellWidth, int cellHeight) {
   const qreal scale = std::min(cellHeight / height, cellWidth / advance);
   font.setPixelSize(std::max(1, static_cast<int>(std::floor(scale * 100))));
   fit->font = font;
-  fit->raw = QRawFont::fromFont(font);
+  // The same face at the fitted size, without matching the font again.
+  fit->raw = reference;
+  if (fit->raw.isValid()) fit->raw.setPixelSize(font.pixelSize());
   fit->cell = QRectF(0, 0, cellWidth, cellHeight);
 
   std::array<char, 256> bytes{};
