@@ -1,21 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "platform/surface/cp437.h"
 
 namespace {
 
 using platform::FromCp437;
-using platform::ToCp437;
-
-TEST(Cp437, EveryByteComesBackAsItself) {
-  std::string all;
-  for (int byte = 0; byte < 256; ++byte) all.push_back(static_cast<char>(byte));
-  const QString unicode = FromCp437(all);
-  ASSERT_EQ(unicode.size(), 256);
-  EXPECT_EQ(ToCp437(unicode), all);
-}
 
 TEST(Cp437, ShowsTheDisplaysGlyphs) {
   struct Case {
@@ -32,16 +21,6 @@ TEST(Cp437, ShowsTheDisplaysGlyphs) {
     const char byte = static_cast<char>(c.byte);
     EXPECT_EQ(FromCp437(&byte, 1), QString(QChar(c.unicode))) << int{c.byte};
   }
-}
-
-TEST(Cp437, UnmappableCharactersBecomeQuestionMarks) {
-  EXPECT_EQ(ToCp437(QStringLiteral("Gr\u00FC\u00DFe")),
-            "Gr\x81\xE1"
-            "e");
-  EXPECT_EQ(ToCp437(QStringLiteral("\u20AC5")), "?5");
-  // A character outside the basic plane is one character, so one mark.
-  EXPECT_EQ(ToCp437(QString::fromUcs4(U"a\U0001F600b", 3)), "a?b");
-  EXPECT_EQ(ToCp437(QString()), "");
 }
 
 }  // namespace

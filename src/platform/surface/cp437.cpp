@@ -1,9 +1,7 @@
-// Code page 437, the character set of the character surface and of every
-// text the program hands to the platform, and its Unicode mapping.
-#include <QList>
+// Code page 437, the character set of the character surface, and its
+// Unicode mapping.
 #include <algorithm>
 #include <array>
-#include <utility>
 
 #include "platform/surface/cp437.h"
 
@@ -59,44 +57,15 @@ constexpr std::array<char16_t, 256> kCp437 = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  //
 };
 
-// Unicode back to bytes: the table sorted by code point, built at compile
-// time from the one above.
-struct Reverse {
-  char16_t unicode;
-  unsigned char byte;
-};
-
-constexpr std::array<Reverse, 256> SortedReverse() {
-  std::array<Reverse, 256> out{};
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    out[i] = {kCp437[i], static_cast<unsigned char>(i)};
-  }
-  std::sort(out.begin(), out.end(),
-            [](const Reverse& a, const Reverse& b) { return a.unicode < b.unicode; });
-  return out;
-}
-
-constexpr std::array<Reverse, 256> kReverse = SortedReverse();
-
+// Every byte its own glyph: checked on the table sorted by code point.
 constexpr bool OneToOne() {
-  for (std::size_t i = 1; i < kReverse.size(); ++i) {
-    if (kReverse[i - 1].unicode == kReverse[i].unicode) return false;
-  }
-  return true;
+  std::array<char16_t, 256> sorted = kCp437;
+  std::sort(sorted.begin(), sorted.end());
+  return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
 }
 static_assert(OneToOne(), "every byte has its own glyph");
 static_assert(kCp437[0x41] == u'A' && kCp437[0x7F] == 0x2302 && kCp437[0xC4] == 0x2500);
 static_assert(kCp437[0xDB] == 0x2588 && kCp437[0xE1] == 0x00DF && kCp437[0xFF] == 0x00A0);
-
-int ByteOf(char32_t unicode) {
-  if (unicode >= 0x20 && unicode < 0x7F) return static_cast<int>(unicode);
-  if (unicode > 0xFFFF) return -1;
-  const auto it =
-      std::lower_bound(kReverse.begin(), kReverse.end(), static_cast<char16_t>(unicode),
-                       [](const Reverse& entry, char16_t key) { return entry.unicode < key; });
-  if (it == kReverse.end() || it->unicode != unicode) return -1;
-  return it->byte;
-}
 
 }  // namespace
 
@@ -111,16 +80,6 @@ QString FromCp437(const char* text, std::size_t length) {
 
 QString FromCp437(const std::string& text) {
   return FromCp437(text.data(), text.size());
-}
-
-std::string ToCp437(const QString& text) {
-  std::string out;
-  out.reserve(static_cast<std::size_t>(text.size()));
-  for (char32_t unicode : text.toUcs4()) {
-    const int byte = ByteOf(unicode);
-    out.push_back(byte < 0 ? '?' : static_cast<char>(byte));
-  }
-  return out;
 }
 
 }  // namespace platform

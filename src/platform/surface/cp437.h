@@ -10,6 +10,5 @@ namespace platform {
 
 QString FromCp437(const char* text, std::size_t length);
 QString FromCp437(const std::string& text);
-std::string ToCp437(const QString& text);
 
 }  // namespace platform
