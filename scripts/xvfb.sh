@@ -3,11 +3,13 @@
 
 # Starts Xvfb on a free display, exports DISPLAY and sets $xvfb to its pid.
 # The server picks the display number itself and tells it once it accepts
-# connections, so that runs started side by side never share a display.
+# connections, so that runs started side by side never share a display. It
+# never resets: by default it does when its last client leaves, and a
+# program started in that moment cannot connect.
 start_xvfb() {
   local told
   told=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$told" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$told" >/dev/null 2>&1 &
   xvfb=$!
   unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME
   local n=""

@@ -58,7 +58,7 @@ start() {
     wid=$(xdotool search --onlyvisible --pid "$pid" --name '^Dayloom$' 2>/dev/null | head -n 1) && [ -n "$wid" ] && break
     sleep 0.1
   done
-  [ -n "$wid" ] || fail "no window titled Dayloom"
+  [ -n "$wid" ] || { cat "$work/dayloom.log" >&2; fail "no window titled Dayloom"; }
 }
 
 # Waits for the process to end and checks its exit code.
