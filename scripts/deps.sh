@@ -8,6 +8,7 @@ dayloom_packages=(
   dbus at-spi2-core python3-pyatspi
   desktop-file-utils appstream dpkg-dev file
   weston xwayland qt6-wayland
+  openbox fuse3 libfuse3-dev lintian groff-base man-db xdg-utils
 )
 
 dayloom_install_deps() {
