@@ -29,6 +29,8 @@
 //                    NAME_drawn_ms  its last damage before the quiet
 //                    NAME_cpu_ms    the program's CPU time until then
 //     closed         waits until the window in front is destroyed
+//     settle         waits until the program's CPU time stands still for
+//                    100 ms: what the keys before set off is done
 //     memory NAME    once the program's CPU time stands still for 100 ms,
 //                    NAME_private_dirty_kb and NAME_rss_kb of the program
 //                    (/proc/PID/smaps_rollup)
@@ -518,6 +520,8 @@ int Steps(char** steps, char** argv) {
       Drawn(watch, front, name, argument(), pressedAt, cpuAtPress);
     } else if (what == "closed") {
       Closed(watch, front);
+    } else if (what == "settle") {
+      Settle(watch);
     } else if (what == "memory") {
       const std::string name = argument();
       Settle(watch);
