@@ -1,6 +1,7 @@
 // Watches a program's windows on the X display from the outside, through the
 // DAMAGE extension: when its first pixels reach the server, what resizing it
-// costs, and what it does while nobody touches it. It starts the program
+// costs, what it does while nobody touches it, and how long a window that a
+// real key press opens takes to be drawn. It starts the program
 // itself, once it watches the display, and ends it (SIGTERM) when done.
 // CPU times are the scheduler's own, summed over the program's threads.
 //
@@ -13,6 +14,9 @@
 //     each awaited until the window is damaged at its new size and quiet.
 //     resize_cpu_us   the program's CPU time per resize
 //     resize_wakeups  times its threads were put on a CPU, per resize
+//   paint_watch maximise COUNT -- PROGRAM [ARG...]
+//     The same, COUNT resizes from the size it opened at to the whole
+//     screen and back in turn, as maximising and restoring do.
 //   paint_watch idle SECONDS -- PROGRAM [ARG...]
 //     Once painted and quiet for a second, SECONDS untouched:
 //     cpu_ms, wakeups (times its threads were put on a CPU), paints (bursts
@@ -369,13 +373,27 @@ int First(char** argv) {
   return 0;
 }
 
-int Resize(int count, char** argv) {
+int Resize(int count, bool maximise, char** argv) {
   Watch watch(argv);
   const xcb_window_t window = Painted(watch, kSettledQuietMs);
-  // Grows and shrinks by steps that are not whole cells.
   std::vector<std::pair<uint32_t, uint32_t>> sizes;
-  for (int i = 0; i < 20; ++i) sizes.emplace_back(240 + 23 * i, 300 + 17 * i);
-  for (int i = 19; i >= 0; --i) sizes.emplace_back(251 + 23 * i, 309 + 17 * i);
+  if (maximise) {
+    // The whole screen from its top left, and back to the size it opened at.
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(watch.connection())).data;
+    auto* geometry = xcb_get_geometry_reply(watch.connection(),
+                                            xcb_get_geometry(watch.connection(), window), nullptr);
+    if (!geometry) Fail("cannot read the window's size");
+    sizes = {{screen->width_in_pixels, screen->height_in_pixels},
+             {geometry->width, geometry->height}};
+    std::free(geometry);
+    const uint32_t origin[] = {0, 0};
+    xcb_configure_window(watch.connection(), window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
+                         origin);
+  } else {
+    // Grows and shrinks by steps that are not whole cells.
+    for (int i = 0; i < 20; ++i) sizes.emplace_back(240 + 23 * i, 300 + 17 * i);
+    for (int i = 19; i >= 0; --i) sizes.emplace_back(251 + 23 * i, 309 + 17 * i);
+  }
 
   int painted = 0;
   const ThreadTimes t0 = Total(ThreadsOf(watch.pid()));
@@ -550,6 +568,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: paint_watch first -- PROGRAM [ARG...]\n"
                "       paint_watch resize COUNT -- PROGRAM [ARG...]\n"
+               "       paint_watch maximise COUNT -- PROGRAM [ARG...]\n"
                "       paint_watch idle SECONDS -- PROGRAM [ARG...]\n"
                "       paint_watch steps STEP... -- PROGRAM [ARG...]\n");
   return 2;
@@ -571,7 +590,9 @@ int main(int argc, char** argv) {
   if (argc < 5 || std::strcmp(argv[3], "--") != 0) return Usage();
   const double amount = std::atof(argv[2]);
   if (amount <= 0) return Usage();
-  if (std::strcmp(argv[1], "resize") == 0) return Resize(static_cast<int>(amount), argv + 4);
+  if (std::strcmp(argv[1], "resize") == 0) return Resize(static_cast<int>(amount), false, argv + 4);
+  if (std::strcmp(argv[1], "maximise") == 0)
+    return Resize(static_cast<int>(amount), true, argv + 4);
   if (std::strcmp(argv[1], "idle") == 0) return Idle(amount, argv + 4);
   return Usage();
 }

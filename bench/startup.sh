@@ -8,7 +8,9 @@
 # Each run prints first paint (ms from exec), the last paint before a quiet
 # 250 ms (a window that is painted again, at another size, settles later)
 # and the program's CPU time at the first paint; the summary gives medians
-# and the ratio pair by pair.
+# and the ratio pair by pair. Last, Dayloom's memory once painted and at
+# rest (RSS and private dirty, /proc/PID/smaps_rollup) beside the bare
+# window's, alternating.
 # Usage: bench/startup.sh [runs] [build dir]
 set -euo pipefail
 runs=${1:-15}
@@ -79,6 +81,24 @@ bare_window() { first_paint "$work/normal" "$bare"; }
 
 pair dayloom_normal bare_window
 pair dayloom_crafted dayloom_normal
+
+# "rss_kb private_dirty_kb" of a program once painted and at rest.
+memory() {
+  local out
+  out=$(XDG_CONFIG_HOME=$work/normal run_watch steps memory up -- "$1")
+  echo "$(figure up_rss_kb "$out") $(figure up_private_dirty_kb "$out")"
+}
+echo "== memory once painted: Dayloom (a) beside the bare window (b)"
+: >"$work/pairs"
+for i in $(seq "$runs"); do
+  ra=($(memory "$dayloom"))
+  rb=($(memory "$bare"))
+  printf 'run %2d  a RSS %6d kB, private dirty %6d   b RSS %6d kB, private dirty %6d\n' \
+    "$i" "${ra[@]}" "${rb[@]}"
+  echo "${ra[*]} ${rb[*]}" >>"$work/pairs"
+done
+awk '{print $1 / 1024, $3 / 1024}' "$work/pairs" | summarize "RSS" MiB
+awk '{print $2 / 1024, $4 / 1024}' "$work/pairs" | summarize "private dirty" MiB
 
 # The crafted store must have been read: the window shows its dark red.
 XDG_CONFIG_HOME="$work/crafted" "$dayloom" >/dev/null 2>&1 &
