@@ -24,16 +24,10 @@ open_dialog() {
     press "Tab Tab l" settle press Return drawn change "Change File Date" -- "$1")
   echo "$(figure change_first_ms "$out") $(figure change_drawn_ms "$out")"
 }
+dayloom() { open_dialog "$dayloom"; }
+bare_qt() { open_dialog "$bare_dialogs"; }
 
-open_dialog "$dayloom" >/dev/null
-open_dialog "$bare_dialogs" >/dev/null
-: >"$work/pairs"
-for i in $(seq "$runs"); do
-  d=($(open_dialog "$dayloom"))
-  b=($(open_dialog "$bare_dialogs"))
-  printf 'run %2d  Dayloom first %6.2f ms, drawn %6.2f   bare Qt first %6.2f ms, drawn %6.2f\n' \
-    "$i" "${d[@]}" "${b[@]}"
-  echo "${d[*]} ${b[*]}" >>"$work/pairs"
-done
+echo "== first paint and drawn, ms from Return"
+alternate dayloom bare_qt
 awk '{print $1, $3}' "$work/pairs" | summarize "Return to first paint" ms
 awk '{print $2, $4}' "$work/pairs" | summarize "Return to drawn" ms

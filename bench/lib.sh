@@ -67,6 +67,22 @@ run_watch() {
   echo "$out"
 }
 
+# Alternates two runs, A and B (commands that print one run's figures on
+# one line), after one warm-up run of each: prints each run and leaves
+# "A's figures B's figures" a line in $work/pairs. Runs: $runs.
+alternate() {
+  local a=$1 b=$2 i ra rb
+  $a >/dev/null
+  $b >/dev/null
+  : >"$work/pairs"
+  for i in $(seq "$runs"); do
+    ra=$($a)
+    rb=$($b)
+    printf 'run %2d  %s: %s   %s: %s\n' "$i" "$a" "$ra" "$b" "$rb"
+    echo "$ra $rb" >>"$work/pairs"
+  done
+}
+
 # The value of one figure ("name value" lines) in the text given.
 figure() {
   awk -v name="$1" '$1 == name {print $2; exit}' <<<"$2"

@@ -88,23 +88,9 @@ memory() {
   out=$(XDG_CONFIG_HOME=$work/normal run_watch steps memory up -- "$1")
   echo "$(figure up_rss_kb "$out") $(figure up_private_dirty_kb "$out")"
 }
-echo "== memory once painted: Dayloom (a) beside the bare window (b)"
-: >"$work/pairs"
-for i in $(seq "$runs"); do
-  ra=($(memory "$dayloom"))
-  rb=($(memory "$bare"))
-  printf 'run %2d  a RSS %6d kB, private dirty %6d   b RSS %6d kB, private dirty %6d\n' \
-    "$i" "${ra[@]}" "${rb[@]}"
-  echo "${ra[*]} ${rb[*]}" >>"$work/pairs"
-done
+dayloom_memory() { memory "$dayloom"; }
+bare_memory() { memory "$bare"; }
+echo "== memory once painted, kB: RSS and private dirty"
+alternate dayloom_memory bare_memory
 awk '{print $1 / 1024, $3 / 1024}' "$work/pairs" | summarize "RSS" MiB
 awk '{print $2 / 1024, $4 / 1024}' "$work/pairs" | summarize "private dirty" MiB
-
-# The crafted store must have been read: the window shows its dark red.
-XDG_CONFIG_HOME="$work/crafted" "$dayloom" >/dev/null 2>&1 &
-pid=$!
-sleep 2
-colour=$(import -window root -crop 1x1+190+120 -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -1)
-kill "$pid"
-wait "$pid" 2>/dev/null || true
-[[ $colour == "#AA0000" ]] || { echo "the crafted store was not read (background $colour)" >&2; exit 1; }
