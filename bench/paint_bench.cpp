@@ -7,11 +7,11 @@
 // bench/bare_window.cpp resized through the same sizes. Here the program
 // resizes its own window offscreen and goes straight on to the next size:
 // no display server, no configure from outside, no pels sent anywhere. So
-// both figures come out at 5 to 10 % of bench/resize.sh's (90 to 95 %
+// both figures come out at 4 to 8 % of bench/resize.sh's (92 to 96 %
 // below), where the display resizes the real binary as a user does and
-// waits for each to be drawn, and their ratio is not that script's either
-// (Dayloom's resize costs nearly twice the bare window's here, a few per
-// cent more there): that script is the figure to go by.
+// waits for each to be drawn, and their ratio is not that script's either:
+// here it changes with the order the two run in. That script is the figure
+// to go by.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
