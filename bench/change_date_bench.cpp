@@ -1,8 +1,12 @@
 // Opening the Change File Date dialog in-process (its five lists filled, its
-// seven texts set, the views caught up), and one file's status read and
-// written back beside the least that can cost: one fstat and one futimens.
+// seven texts set, the views caught up; offscreen, so nothing is mapped or
+// drawn on a display: bench/change_date.sh times what a user waits for,
+// from Return in the chooser to the dialog painted), and one file's status
+// read and written back beside the least a tool that is given a path can
+// do for it: open, lock, fstat, futimens, close.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -113,19 +117,22 @@ void BM_ReadAndWriteFileStatus(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAndWriteFileStatus)->Unit(benchmark::kMicrosecond);
 
-// The floor: one fstat and one futimens on a file held open.
-void BM_FstatAndFutimens(benchmark::State& state) {
-  const int fd = open(BenchFile().c_str(), O_RDWR);
+// The floor: the path opened for update without blocking, locked, its
+// status read, its last-write time set and the file closed, once each.
+void BM_OpenLockFstatFutimensClose(benchmark::State& state) {
+  const std::string& path = BenchFile();
   timespec times[2] = {{0, UTIME_OMIT}, {660000000, 0}};
   for (auto _ : state) {
+    const int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0) state.SkipWithError("open or lock failed");
     struct stat st {};
     if (fstat(fd, &st) != 0) state.SkipWithError("fstat failed");
     times[1].tv_sec ^= 120;
     if (futimens(fd, times) != 0) state.SkipWithError("futimens failed");
+    close(fd);
   }
-  close(fd);
 }
-BENCHMARK(BM_FstatAndFutimens)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenLockFstatFutimensClose)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -17,11 +17,14 @@ bench_start "${2:-}"
 for round in $(seq "$rounds"); do
   # Side by side from the start (Dayloom opens at the top left), so that no
   # window hides another's paints.
-  "$watch" idle "$seconds" -- "$dayloom" >"$work/dayloom" 2>"$work/err" &
+  watch_command idle "$seconds" -- "$dayloom"
+  "${watch_cmd[@]}" >"$work/dayloom" 2>"$work/err" &
   a=$!
-  "$watch" idle "$seconds" -- "$label_clock" -geometry +220+0 >"$work/label" 2>>"$work/err" &
+  watch_command idle "$seconds" -- "$label_clock" -geometry +220+0
+  "${watch_cmd[@]}" >"$work/label" 2>>"$work/err" &
   b=$!
-  "$watch" idle "$seconds" -- "$bare" -geometry +440+0 >"$work/bare" 2>>"$work/err" &
+  watch_command idle "$seconds" -- "$bare" -geometry +440+0
+  "${watch_cmd[@]}" >"$work/bare" 2>>"$work/err" &
   c=$!
   wait "$a" && wait "$b" && wait "$c" || { cat "$work/err" >&2; exit 1; }
   d=$(<"$work/dayloom") l=$(<"$work/label") n=$(<"$work/bare")

@@ -1,7 +1,9 @@
 # Sourced by the benchmark scripts: the release build's programs, a work
 # directory of the run's own (Dayloom's profile lives there, never in the
 # user's), a virtual display without a window manager, and the summaries
-# they print.
+# they print. The X server, the programs watched and the watcher each run
+# on a core of their own, so that none waits for another's turn: cores 1, 2
+# and 3, or BENCH_CPUS="SERVER PROGRAM WATCHER"; BENCH_CPUS=none pins nothing.
 
 bench_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -13,8 +15,9 @@ bench_start() {
   bare="$build/bench/bare_window"
   label_clock="$build/bench/label_clock"
   watch="$build/bench/paint_watch"
+  chooser_floor="$build/bench/chooser_floor"
   local p
-  for p in "$dayloom" "$bare" "$label_clock" "$watch"; do
+  for p in "$dayloom" "$bare" "$label_clock" "$watch" "$chooser_floor"; do
     [[ -x $p ]] || { echo "missing $p: cmake --preset release && cmake --build --preset release" >&2; exit 1; }
   done
   command -v Xvfb >/dev/null || { echo "needs Xvfb" >&2; exit 1; }
@@ -25,18 +28,59 @@ bench_start() {
   trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
   source "$bench_root/scripts/xvfb.sh"
   start_xvfb
+  pin_program=() pin_watch=()
+  local cpus=${BENCH_CPUS:-1 2 3}
+  if [[ $cpus != none ]]; then
+    local server program watcher
+    read -r server program watcher <<<"$cpus"
+    taskset -cp "$server" "$xvfb" >/dev/null
+    pin_program=(taskset -c "$program")
+    pin_watch=(taskset -c "$watcher")
+  fi
+  echo "cores (X server, programs, watcher): $cpus"
+}
+
+# The watcher's command line for the arguments given ("MODE ... -- PROGRAM
+# [ARG...]"), the watcher and the program each pinned to its core.
+watch_command() {
+  local a
+  watch_cmd=("${pin_watch[@]}" "$watch")
+  for a in "$@"; do
+    watch_cmd+=("$a")
+    [[ $a == -- ]] && break
+    shift
+  done
+  shift
+  watch_cmd+=("${pin_program[@]}" "$@")
 }
 
 # Runs the watcher with the arguments given and prints what it reports; on
 # failure, says why and fails.
 run_watch() {
   local out
-  out=$("$watch" "$@" 2>"$work/watch.err") || {
+  watch_command "$@"
+  out=$("${watch_cmd[@]}" 2>"$work/watch.err") || {
     echo "failed: paint_watch $*" >&2
     cat "$work/watch.err" >&2
     return 1
   }
   echo "$out"
+}
+
+# Alternates two runs, A and B (commands that print one run's figures on
+# one line), after one warm-up run of each: prints each run and leaves
+# "A's figures B's figures" a line in $work/pairs. Runs: $runs.
+alternate() {
+  local a=$1 b=$2 i ra rb
+  $a >/dev/null
+  $b >/dev/null
+  : >"$work/pairs"
+  for i in $(seq "$runs"); do
+    ra=$($a)
+    rb=$($b)
+    printf 'run %2d  %s: %s   %s: %s\n' "$i" "$a" "$ra" "$b" "$rb"
+    echo "$ra $rb" >>"$work/pairs"
+  done
 }
 
 # The value of one figure ("name value" lines) in the text given.

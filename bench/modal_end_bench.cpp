@@ -1,15 +1,21 @@
 // Time from a user's act that ends a modal loop to the return of the call
 // that ran the loop: a click on a message box's OK to WinMessageBox's
-// return, a double click that dismisses a dialog to WinDlgBox's return. The
-// program's clock timer runs meanwhile, as it does in the program, so a loop
-// that missed its end would go on until the next tick.
+// return; a double click that dismisses a dialog, a click on the dialog's
+// OK button and its mnemonic Alt+O to WinDlgBox's return. The click on OK
+// and Alt+O come as the display's events come, through the dialog's window
+// (Qt's shortcut map decides what Alt+O means), so the mnemonic's path is
+// timed beside the click's. The program's clock timer runs meanwhile, as it
+// does in the program, so a loop that missed its end would go on until the
+// next tick.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -27,7 +33,8 @@ constexpr USHORT kClockInterval = 1900;  // ms, as the program's clock
 constexpr USHORT kDialog = 950;
 constexpr USHORT kList = 951;
 constexpr DlgItemTemplate kItems[] = {
-    {WC_LISTBOX, kList, "", 5, 5, 90, 60, WS_VISIBLE | WS_TABSTOP},
+    {WC_LISTBOX, kList, "", 5, 20, 90, 45, WS_VISIBLE | WS_TABSTOP},
+    {WC_BUTTON, DID_OK, "~OK", 25, 4, 50, 12, BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_VISIBLE},
 };
 constexpr DlgTemplate kTemplate = {
     kDialog, 437, "Choose", 10, 10, 100, 70, FS_DLGBORDER, FCF_TITLEBAR | FCF_DLGBORDER, kItems};
@@ -110,11 +117,19 @@ void BM_MessageBoxOkToReturn(benchmark::State& state) {
 }
 BENCHMARK(BM_MessageBoxOkToReturn)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void DoubleClickTheLastItem() {
-  QAbstractItemView* view = nullptr;
+void RunTheDialog() {
+  WinDlgBox(HWND_DESKTOP, NULLHANDLE, ChooseDlgProc, Module(), kDialog, nullptr);
+}
+
+// The shown dialog's control `id`.
+QWidget* Control(USHORT id) {
   for (QWidget* w : QApplication::allWidgets())
-    if (w->objectName() == QStringLiteral("control-%1").arg(kList) && w->isVisible())
-      view = qobject_cast<QAbstractItemView*>(w);
+    if (w->objectName() == QStringLiteral("control-%1").arg(id) && w->isVisible()) return w;
+  return nullptr;
+}
+
+void DoubleClickTheLastItem() {
+  auto* view = qobject_cast<QAbstractItemView*>(Control(kList));
   if (!view) return;
   QCoreApplication::sendPostedEvents(view, QEvent::MetaCall);  // the view catches up
   const QPoint at = view->visualRect(view->model()->index(2, 0)).center();
@@ -123,10 +138,62 @@ void DoubleClickTheLastItem() {
 }
 
 void BM_DoubleClickToDialogReturn(benchmark::State& state) {
-  Measure(state, DoubleClickTheLastItem,
-          [] { WinDlgBox(HWND_DESKTOP, NULLHANDLE, ChooseDlgProc, Module(), kDialog, nullptr); });
+  Measure(state, DoubleClickTheLastItem, RunTheDialog);
 }
 BENCHMARK(BM_DoubleClickToDialogReturn)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A press and release of the left button on OK, at the dialog's window.
+void ClickTheOkButton() {
+  QWidget* button = Control(DID_OK);
+  if (!button) return;
+  QWidget* dialog = button->window();
+  QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {},
+                    button->mapTo(dialog, button->rect().center()));
+}
+
+void PressAltO() {
+  if (QWidget* button = Control(DID_OK))
+    QTest::keyClick(button->window()->windowHandle(), Qt::Key_O, Qt::AltModifier);
+}
+
+void BM_ClickOkToDialogReturn(benchmark::State& state) {
+  Measure(state, ClickTheOkButton, RunTheDialog);
+}
+BENCHMARK(BM_ClickOkToDialogReturn)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Qt's button answers its mnemonic with an animated click: it stays down
+// for 100 ms before it clicks, here as in a plain Qt dialog (the peer below).
+void BM_AltOToDialogReturn(benchmark::State& state) {
+  Measure(state, PressAltO, RunTheDialog);
+}
+BENCHMARK(BM_AltOToDialogReturn)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same Alt+O in a plain Qt dialog run by QDialog::exec: Qt's own
+// mnemonic path, the peer of the one above.
+void BM_QtDialogAltOToExecReturn(benchmark::State& state) {
+  for (auto _ : state) {
+    QDialog dialog;
+    auto* ok = new QPushButton(QStringLiteral("&OK"), &dialog);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QElapsedTimer clock;
+    qint64 actAt = -1;
+    QTimer::singleShot(0, &dialog, [&] {
+      actAt = clock.nsecsElapsed();
+      QTest::keyClick(dialog.windowHandle(), Qt::Key_O, Qt::AltModifier);
+    });
+    clock.start();
+    dialog.exec();
+    if (actAt < 0) {
+      state.SkipWithError("the act never came");
+      return;
+    }
+    state.SetIterationTime(static_cast<double>(clock.nsecsElapsed() - actAt) / 1e9);
+  }
+}
+BENCHMARK(BM_QtDialogAltOToExecReturn)
     ->Iterations(20)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -5,10 +5,13 @@
 // real tick on the real binary). Resizes are measured whole, Qt's repaint
 // and the client's paint included, beside the bare window of
 // bench/bare_window.cpp resized through the same sizes. Here the program
-// resizes its own window and goes straight on to the next size, so both
-// figures come out about a third below bench/resize.sh's, where the display
-// resizes the real binary as a user does and waits for each to be drawn:
-// that script is the figure to go by.
+// resizes its own window offscreen and goes straight on to the next size:
+// no display server, no configure from outside, no pels sent anywhere. So
+// both figures come out at 4 to 8 % of bench/resize.sh's (92 to 96 %
+// below), where the display resizes the real binary as a user does and
+// waits for each to be drawn, and their ratio is not that script's either:
+// here it changes with the order the two run in. That script is the figure
+// to go by.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

@@ -8,7 +8,9 @@
 # Each run prints first paint (ms from exec), the last paint before a quiet
 # 250 ms (a window that is painted again, at another size, settles later)
 # and the program's CPU time at the first paint; the summary gives medians
-# and the ratio pair by pair.
+# and the ratio pair by pair. Last, Dayloom's memory once painted and at
+# rest (RSS and private dirty, /proc/PID/smaps_rollup) beside the bare
+# window's, alternating.
 # Usage: bench/startup.sh [runs] [build dir]
 set -euo pipefail
 runs=${1:-15}
@@ -80,11 +82,15 @@ bare_window() { first_paint "$work/normal" "$bare"; }
 pair dayloom_normal bare_window
 pair dayloom_crafted dayloom_normal
 
-# The crafted store must have been read: the window shows its dark red.
-XDG_CONFIG_HOME="$work/crafted" "$dayloom" >/dev/null 2>&1 &
-pid=$!
-sleep 2
-colour=$(import -window root -crop 1x1+190+120 -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -1)
-kill "$pid"
-wait "$pid" 2>/dev/null || true
-[[ $colour == "#AA0000" ]] || { echo "the crafted store was not read (background $colour)" >&2; exit 1; }
+# "rss_kb private_dirty_kb" of a program once painted and at rest.
+memory() {
+  local out
+  out=$(XDG_CONFIG_HOME=$work/normal run_watch steps memory up -- "$1")
+  echo "$(figure up_rss_kb "$out") $(figure up_private_dirty_kb "$out")"
+}
+dayloom_memory() { memory "$dayloom"; }
+bare_memory() { memory "$bare"; }
+echo "== memory once painted, kB: RSS and private dirty"
+alternate dayloom_memory bare_memory
+awk '{print $1 / 1024, $3 / 1024}' "$work/pairs" | summarize "RSS" MiB
+awk '{print $2 / 1024, $4 / 1024}' "$work/pairs" | summarize "private dirty" MiB

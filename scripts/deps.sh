@@ -3,7 +3,7 @@
 dayloom_packages=(
   cmake ninja-build g++ clang-format
   qt6-base-dev libgl-dev fonts-dejavu-core tzdata
-  libgtest-dev libgmock-dev libbenchmark-dev pkgconf libxcb1-dev libxcb-damage0-dev
+  libgtest-dev libgmock-dev libbenchmark-dev pkgconf libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev
   xvfb xauth xdotool x11-utils faketime imagemagick python3
   dbus at-spi2-core python3-pyatspi
   desktop-file-utils appstream dpkg-dev file

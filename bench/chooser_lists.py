@@ -1,0 +1,53 @@
+"""Prints what the running Dayloom's file chooser lists, as a screen reader
+reads it through the accessibility bus: for its lists in turn (drives,
+directories, files), "count LIST N", and for the file list its first FIRST
+items, "first NAME". Waits until the file list holds items (or says so
+and fails).
+Usage: chooser_lists.py FIRST"""
+import sys
+import time
+
+import pyatspi
+
+TITLE = "Choose File to Datestamp"
+LISTS = ["drives", "directories", "files"]
+
+
+def lists(node, depth=0):
+    if node is None or depth > 6:
+        return
+    if node.getRole() == pyatspi.ROLE_LIST:
+        yield node
+        return
+    for child in node:
+        yield from lists(child, depth + 1)
+
+
+def chooser_lists():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is None or app.name != "dayloom":
+            continue
+        for window in app:
+            if window is not None and window.name == TITLE:
+                return list(lists(window))
+    return []
+
+
+def main():
+    first = int(sys.argv[1])
+    for _ in range(100):
+        found = chooser_lists()
+        if len(found) == len(LISTS) and found[-1].childCount > 0:
+            for name, node in zip(LISTS, found):
+                print("count", name, node.childCount)
+            files = found[-1]
+            for i in range(min(first, files.childCount)):
+                print("first", files.getChildAtIndex(i).name)
+            return 0
+        time.sleep(0.1)
+    print("the chooser's file list never held an item", file=sys.stderr)
+    return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
