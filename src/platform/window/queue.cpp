@@ -156,8 +156,9 @@ BOOL WinTerminate(HAB) {
 }
 
 HMQ WinCreateMsgQueue(HAB, SHORT) {
-  // The program reads no command line: Qt gets one made for the session.
+  // Qt gets a command line made for the session, not the program's.
   if (!QCoreApplication::instance()) {
+    if (!platform::DisplayReachable()) return NULLHANDLE;
     platform::QtCommandLine& line = platform::SessionCommandLine();
     queue().ownApp = new QApplication(line.argc, line.argv);
     QApplication::setQuitOnLastWindowClosed(false);
