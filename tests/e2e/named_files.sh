@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Files named on the command line, end to end: each goes through Datestamp
-# File in turn without the chooser and without the calendar window, and the
-# exit code says whether all were stamped; `stat` before and after. Under a
-# window manager the dialogs are windows of their own that it gives the
-# keyboard to.
+# Files named on the command line or dropped on the calendar, end to end:
+# each goes through Datestamp File in turn without the chooser, and `stat`
+# tells what changed. Named ones open no calendar window, the exit code says
+# whether all were stamped, and under a window manager each dialog is a
+# window of its own that it gives the keyboard to. Drops come from a drag
+# source of the tests' own (XDND), which reports whether the calendar took
+# them and with what action; anything but local files is refused.
 source "$(dirname "$0")/lib.sh"
 
 files="$work/files"
@@ -142,6 +144,71 @@ under_a_window_manager_each_dialog_gets_the_keyboard_and_lies_on_the_screen() {
   wm=""
 }
 
+drop=${XDND_DROP:?path of the drag source}
+
+# Drops a text/uri-list of those lines on the calendar window.
+drop_uris() {
+  local list=""
+  for line in "$@"; do list+="$line"$'\r\n'; done
+  "$drop" "$wid" text/uri-list "$list"
+}
+
+dropped_files_are_stamped_in_turn_and_only_they() {
+  make_files a.txt b.txt
+  local before
+  before=$(stats "$files/b.txt")
+  start env
+  drop_uris "http://example.org/a.txt" "# a comment" "file://$files/a.txt" \
+    "file://localhost$files/b.txt" >"$work/drop.txt" || fail "the drop was not taken: $(cat "$work/drop.txt")"
+  grep -qx "finished XdndActionCopy" "$work/drop.txt" || fail "the drop ended $(cat "$work/drop.txt")"
+  stamp_in_dialog a.txt
+  cancel_in_dialog b.txt
+  key "$wid" F3
+  expect_exit 0
+  [ "$(stat -c %y "$files/a.txt")" = "2021-06-07 08:09:00.000000000 +0000" ] ||
+    fail "a.txt last written $(stat -c %y "$files/a.txt")"
+  [ "$(stats "$files/b.txt")" = "$before" ] || fail "b.txt is now $(stats "$files/b.txt"), was $before"
+}
+
+# A name that is no UTF-8 comes percent-encoded, and is stamped as it is.
+a_dropped_name_that_is_no_utf8_is_stamped() {
+  make_files $'caf\xE9.txt'
+  start env
+  drop_uris "file://$files/caf%E9.txt" >"$work/drop.txt" || fail "the drop was not taken"
+  keyboard_in "Change File Date"
+  window_shows "Change File Date | label | File:  $files/caf"
+  press alt+o
+  find_window "$files/caf.*"
+  xdotool windowfocus --sync "$dlg"
+  press Return
+  key "$wid" F3
+  expect_exit 0
+  [ "$(stat -c %y "$files/"$'caf\xE9.txt')" = "2021-06-07 08:09:00.000000000 +0000" ] ||
+    fail "the file was not stamped"
+}
+
+anything_else_dropped_is_refused() {
+  make_files a.txt
+  local before
+  before=$(stats "$files/a.txt")
+  start env
+  local outcome
+  for offer in "text/uri-list|http://example.org/a.txt"$'\r\n' \
+    "text/uri-list|file://elsewhere.example$files/a.txt"$'\r\n' \
+    "text/uri-list|file:a.txt"$'\r\n' \
+    "text/plain|$files/a.txt"; do
+    outcome=$("$drop" "$wid" "${offer%%|*}" "${offer#*|}") && fail "taken: $offer"
+    [ "$outcome" = refused ] || fail "$offer: $outcome"
+  done
+  # A file is never moved away by a drop here.
+  outcome=$("$drop" "$wid" text/uri-list "file://$files/a.txt"$'\r\n' move) && fail "a move was taken"
+  [ "$outcome" = refused ] || fail "move: $outcome"
+  xdotool search --onlyvisible --name '^Change File Date$' >/dev/null 2>&1 && fail "a dialog opened"
+  key "$wid" F3
+  expect_exit 0
+  [ "$(stats "$files/a.txt")" = "$before" ] || fail "a.txt changed"
+}
+
 run "Two files are stamped in turn; no calendar opens" \
   two_files_are_stamped_in_turn_and_no_calendar_opens
 run "A missing file is told; the next is still stamped" \
@@ -149,5 +216,8 @@ run "A missing file is told; the next is still stamped" \
 run "Cancel on the second leaves it as it was" cancel_on_the_second_leaves_it_as_it_was
 run "Under a window manager each dialog gets the keyboard and lies on the screen" \
   under_a_window_manager_each_dialog_gets_the_keyboard_and_lies_on_the_screen
+run "Dropped files are stamped in turn, and only they" dropped_files_are_stamped_in_turn_and_only_they
+run "A dropped name that is no UTF-8 is stamped" a_dropped_name_that_is_no_utf8_is_stamped
+run "Anything else dropped is refused" anything_else_dropped_is_refused
 
 finish
