@@ -77,29 +77,31 @@ key() {
   xdotool key --delay 50 "$@"
 }
 
-# The screen as a screen reader reads it, once it holds the wanted line.
-# A reader killed by a signal (the bus went away under it) is asked again.
-screen_shows() {
+# Runs a reader of the accessibility bus (a script here, its argument, the
+# file for what it prints) until it answers; one killed by a signal (the bus
+# went away under it) is asked again. Its status is the reader's.
+ask_reader() {
   local code
   for _ in 1 2 3; do
     code=0
-    /usr/bin/python3 "$here/screen_text.py" "$1" >"$work/screen.txt" 2>&1 || code=$?
+    /usr/bin/python3 "$here/$1" "$2" >"$3" 2>&1 || code=$?
     [ "$code" -lt 128 ] && break
   done
-  [ "$code" -eq 0 ] || { cat "$work/screen.txt" >&2; fail "screen lacks: $1"; }
+  return "$code"
+}
+
+# The screen as a screen reader reads it, once it holds the wanted line.
+screen_shows() {
+  ask_reader screen_text.py "$1" "$work/screen.txt" ||
+    { cat "$work/screen.txt" >&2; fail "screen lacks: $1"; }
 }
 
 # Waits until a window of ours holds an element with the wanted text (a
 # line of "title | role | name | description", as a screen reader reads
 # it); the reader's last look is in $work/windows.txt.
 window_shows() {
-  local code
-  for _ in 1 2 3; do
-    code=0
-    /usr/bin/python3 "$here/window_items.py" "$1" >"$work/windows.txt" 2>&1 || code=$?
-    [ "$code" -lt 128 ] && break
-  done
-  [ "$code" -eq 0 ] || { cat "$work/windows.txt" >&2; fail "no window shows: $1"; }
+  ask_reader window_items.py "$1" "$work/windows.txt" ||
+    { cat "$work/windows.txt" >&2; fail "no window shows: $1"; }
 }
 
 # Waits for a window of ours with that title and sets $dlg.

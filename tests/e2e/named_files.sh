@@ -36,13 +36,8 @@ launch() {
 keyboard_in() {
   find_window "$1"
   [ -n "$wm" ] || xdotool windowfocus --sync "$dlg"
-  local code
-  for _ in 1 2 3; do
-    code=0
-    /usr/bin/python3 "$here/focus.py" "$1" >"$work/focus.txt" 2>&1 || code=$?
-    [ "$code" -lt 128 ] && break
-  done
-  [ "$code" -eq 0 ] || { cat "$work/focus.txt" >&2; fail "the keyboard is not in $1"; }
+  ask_reader focus.py "$1" "$work/focus.txt" ||
+    { cat "$work/focus.txt" >&2; fail "the keyboard is not in $1"; }
 }
 
 # Real key presses into whichever window has the keyboard.
