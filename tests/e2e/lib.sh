@@ -62,13 +62,14 @@ start() {
 }
 
 # Waits for the process to end and checks its exit code.
-expect_exit_0() {
+expect_exit() {
   local code=0
   for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$pid" 2>/dev/null && fail "dayloom did not end"
   wait "$pid" || code=$?
-  [ "$code" -eq 0 ] || fail "exit code $code"
+  [ "$code" -eq "$1" ] || { cat "$work/dayloom.log" >&2; fail "exit code $code, not $1"; }
 }
+expect_exit_0() { expect_exit 0; }
 
 # Real key presses (XTEST) into the window that has the focus.
 key() {

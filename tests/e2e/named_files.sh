@@ -43,14 +43,6 @@ keyboard_in() {
 # Real key presses into whichever window has the keyboard.
 press() { xdotool key --delay 50 "$@"; }
 
-expect_exit() {
-  local code=0
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "dayloom did not end"
-  wait "$pid" || code=$?
-  [ "$code" -eq "$1" ] || { cat "$work/dayloom.log" >&2; fail "exit code $code, not $1"; }
-}
-
 # The Change File Date dialog shows the file; OK writes the stamp it opened
 # on (the file's own, at 0 seconds) and the confirmation is closed.
 stamp_in_dialog() {
@@ -173,8 +165,7 @@ a_dropped_name_that_is_no_utf8_is_stamped() {
   keyboard_in "Change File Date"
   window_shows "Change File Date | label | File:  $files/caf"
   press alt+o
-  find_window "$files/caf.*"
-  xdotool windowfocus --sync "$dlg"
+  keyboard_in "$files/caf"$'\xEF\xBF\xBD'".txt" # the byte shows as a replacement mark
   press Return
   key "$wid" F3
   expect_exit 0
