@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Dayloom and runs every test: the debug
-# build, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# build, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer;
+# then the Debian package of a release build, as the README makes it.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -15,3 +16,10 @@ for preset in debug asan; do
   cmake --build --preset "$preset"
   ctest --preset "$preset" -j "$(nproc)"
 done
+
+echo "== Release package"
+cmake --preset package >/dev/null
+cmake --build --preset package
+app_id=$(basename build/package/data/*.metainfo.xml .metainfo.xml)
+DAYLOOM_APP_ID=$app_id ICON_CHECK=build/debug/tests/dayloom_icon_check \
+  bash tests/install/package.sh build/package

@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
     delete bare;
     WinPostMsg(client, WM_CLOSE, MPVOID, MPVOID);
   });
-  DayloomMain();
+  DayloomMain(1, argv);
   benchmark::Shutdown();
   return 0;
 }

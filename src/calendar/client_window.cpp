@@ -8,6 +8,7 @@
 #include "calendar/commands.h"
 #include "calendar/holidays.h"
 #include "calendar/tables.h"
+#include "datestamp/datestamp_command.h"
 #include "platform/dos.h"
 #include "platform/vio.h"
 #include "state/app_state.h"
@@ -82,6 +83,15 @@ MRESULT OnPaint(HWND hwnd) {
   return 0;
 }
 
+// Files dropped on the calendar go through Datestamp File one after the
+// other, over the calendar as when it is chosen from the menu.
+MRESULT OnDropFiles(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+  const auto* names = static_cast<const PCSZ*>(PVOIDFROMMP(mp2));
+  const LONG count = LONGFROMMP(mp1);
+  for (LONG i = 0; i < count; ++i) DatestampNamedFile(names[i], hwnd);
+  return 0;
+}
+
 }  // namespace
 
 MRESULT CLIENTWNDPROC(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
@@ -97,6 +107,8 @@ MRESULT CLIENTWNDPROC(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
     case WM_TIMER:
       DrawClockLine(AppState.hvps);
       return 0;
+    case WM_DROPFILES:
+      return OnDropFiles(hwnd, mp1, mp2);
     default:
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }

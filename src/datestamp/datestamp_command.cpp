@@ -1,6 +1,7 @@
-// Datestamp File: the chooser names a file, its status is read, the Change
-// File Date dialog picks the new last-write stamp, and the status goes back
-// to the file. Each step can end the command; each failure is told.
+// Datestamp File: the chooser (or the command line, or a drop) names a file,
+// its status is read, the Change File Date dialog picks the new last-write
+// stamp, and the status goes back to the file. Each step can end the
+// command; each failure is told.
 #include "datestamp/datestamp_command.h"
 
 #include <cstdio>
@@ -31,22 +32,39 @@ void Confirm(HWND hwndClient) {
   Tell(hwndClient, text, AppState.fileName, MB_OK);
 }
 
+// The command's steps for the file in chosenPath, from the read to the
+// confirmation; TRUE once it was stamped.
+BOOL StampChosenFile(HWND hwndOwner) {
+  if (!ReadFileStatus(AppState.chosenPath, hwndOwner)) {
+    Tell(hwndOwner, "Unable to access the file", AppState.chosenPath, MB_OK | MB_ICONHAND);
+    return FALSE;
+  }
+  if (WinDlgBox(HWND_DESKTOP, hwndOwner, CHANGEDATEDLGPROC, NULLHANDLE, DLG_CHANGE_DATE, nullptr) !=
+      TRUE)
+    return FALSE;
+  if (!WriteFileStatus(AppState.chosenPath, hwndOwner)) {
+    Tell(hwndOwner, "Error updating file information", AppState.fileName, MB_OK | MB_ICONHAND);
+    return FALSE;
+  }
+  Confirm(hwndOwner);
+  return TRUE;
+}
+
 }  // namespace
 
 void RunDatestamp(HWND hwndClient) {
-  if (WinDlgBox(HWND_DESKTOP, hwndClient, FILEDLGPROC, NULLHANDLE, DLG_CHOOSE_FILE, nullptr) !=
+  if (WinDlgBox(HWND_DESKTOP, hwndClient, FILEDLGPROC, NULLHANDLE, DLG_CHOOSE_FILE, nullptr) ==
       kFileChosen)
-    return;
-  if (!ReadFileStatus(AppState.chosenPath, hwndClient)) {
-    Tell(hwndClient, "Unable to access the file", AppState.chosenPath, MB_OK | MB_ICONHAND);
-    return;
+    StampChosenFile(hwndClient);
+}
+
+BOOL DatestampNamedFile(PCSZ pszName, HWND hwndOwner) {
+  // A name that cannot be qualified (empty, or too long to hold) fails as
+  // its open would.
+  if (DosQPathInfo(pszName, FIL_QUERYFULLNAME, AppState.chosenPath, CCHMAXPATH, 0) != NO_ERROR) {
+    WinAlarm(HWND_DESKTOP, WA_WARNING);
+    Tell(hwndOwner, "Unable to access the file", pszName, MB_OK | MB_ICONHAND);
+    return FALSE;
   }
-  if (WinDlgBox(HWND_DESKTOP, hwndClient, CHANGEDATEDLGPROC, NULLHANDLE, DLG_CHANGE_DATE,
-                nullptr) != TRUE)
-    return;
-  if (!WriteFileStatus(AppState.chosenPath, hwndClient)) {
-    Tell(hwndClient, "Error updating file information", AppState.fileName, MB_OK | MB_ICONHAND);
-    return;
-  }
-  Confirm(hwndClient);
+  return StampChosenFile(hwndOwner);
 }

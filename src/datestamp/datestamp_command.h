@@ -1,7 +1,13 @@
-// Datestamp File: choose a file, show its status, give it a new last-write
-// stamp.
+// Datestamp File: choose a file (or name it), show its status, give it a
+// new last-write stamp.
 #pragma once
 
 #include "platform/win.h"
 
 void RunDatestamp(HWND hwndClient);
+
+// The same steps without the chooser, for a file named by its path (a
+// relative one is qualified as a name typed in the chooser is, against the
+// current directory); hwndOwner owns the dialog and the boxes. TRUE when
+// the file was stamped; after a cancel it was not.
+BOOL DatestampNamedFile(PCSZ pszName, HWND hwndOwner);

@@ -38,6 +38,12 @@ inline constexpr USHORT WM_CLOSE = 0x0029;
 inline constexpr USHORT WM_QUIT = 0x002A;
 inline constexpr USHORT WM_CONTROL = 0x0030;
 inline constexpr USHORT WM_INITDLG = 0x003B;
+// Files dropped on a frame, sent to its client. This platform's own: the old
+// system had no drag and drop. mp1 is the number of files, mp2 a const PCSZ*
+// with their paths (the bytes of local file: URIs, which alone are passed),
+// valid while the message is handled. It is sent from the loop once the drop
+// is over; no drop is taken while a modal window is up or one is pending.
+inline constexpr USHORT WM_DROPFILES = 0x0090;
 inline constexpr USHORT WM_USER = 0x1000;
 
 // Sources of WM_COMMAND, in the low word of the second parameter.

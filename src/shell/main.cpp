@@ -2,7 +2,7 @@
 #include "resources/directory.h"
 #include "shell/startup.h"
 
-int main() {
+int main(int argc, char** argv) {
   PlatformUseResources(ProgramResources);
-  return DayloomMain();
+  return DayloomMain(argc, argv);
 }

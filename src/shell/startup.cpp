@@ -1,8 +1,11 @@
 #include "shell/startup.h"
 
 #include "calendar/client_window.h"
+#include "datestamp/datestamp_command.h"
+#include "platform/cmdline.h"
 #include "platform/win.h"
 #include "resources/ids.h"
+#include "resources/usage.h"
 #include "state/app_state.h"
 #include "state/settings.h"
 
@@ -11,12 +14,8 @@ namespace {
 constexpr USHORT kClockTimer = 1;
 constexpr USHORT kClockInterval = 1900;  // ms
 
-}  // namespace
-
-int DayloomMain() {
-  AppState.hab = WinInitialize(0);
-  const HMQ hmq = WinCreateMsgQueue(AppState.hab, 0);
-  LoadSettings();
+// The calendar window, until it is closed.
+void RunCalendar() {
   WinRegisterClass(AppState.hab, kClientClass, CLIENTWNDPROC, 0, 0);
 
   ULONG createFlags = FCF_STANDARD;
@@ -40,7 +39,39 @@ int DayloomMain() {
   }
 
   WinDestroyWindow(hwndFrame);
+}
+
+// Files named on the command line go through Datestamp File one after the
+// other, and the calendar never opens. With no window of the program's own
+// the desktop owns each dialog and box: each is a top-level window that the
+// window manager lists, places and gives the keyboard, as it would any
+// program's first window. 0 when every file was stamped.
+int DatestampFiles(const CMDLINE& line) {
+  bool allStamped = true;
+  for (int i = 0; i < line.cFiles; ++i)
+    if (!DatestampNamedFile(line.apszFiles[i], HWND_DESKTOP)) allStamped = false;
+  return allStamped ? 0 : 1;
+}
+
+}  // namespace
+
+int DayloomMain(int argc, char** argv) {
+  const CMDLINE line = PlatformReadCommandLine(argc, argv, ProgramUsage);
+  if (line.action != CMDLINE_RUN) return line.action == CMDLINE_ANSWERED ? 0 : 1;
+
+  AppState.hab = WinInitialize(0);
+  const HMQ hmq = WinCreateMsgQueue(AppState.hab, 0);
+  if (hmq == NULLHANDLE) {  // no display to show anything on: the platform said so
+    WinTerminate(AppState.hab);
+    return 1;
+  }
+  LoadSettings();
+  int code = 0;
+  if (line.cFiles > 0)
+    code = DatestampFiles(line);
+  else
+    RunCalendar();
   WinDestroyMsgQueue(hmq);
   WinTerminate(AppState.hab);
-  return 0;
+  return code;
 }

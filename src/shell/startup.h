@@ -1,4 +1,5 @@
 #pragma once
 
-// The program: start-up, the message loop and tear-down. Returns the exit code.
-int DayloomMain();
+// The program: the command line, start-up, the message loop and tear-down.
+// Returns the exit code.
+int DayloomMain(int argc, char** argv);

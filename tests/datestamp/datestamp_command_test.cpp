@@ -1,7 +1,7 @@
 // Datestamp File in the whole program, in-process: Ctrl+D or the menu runs
-// the chooser over the calendar, then the status read, the Change File Date
-// dialog and the write-back, on a real file; the boxes are answered and
-// recorded by the test host.
+// the chooser over the calendar (or the command line names the files), then
+// the status read, the Change File Date dialog and the write-back, on a real
+// file; the boxes are answered and recorded by the test host.
 #include "datestamp/datestamp_command.h"
 
 #include <gtest/gtest.h>
@@ -30,13 +30,19 @@ class DatestampCommandTest : public ProgramFixture {
     ProgramFixture::SetUp();
     ASSERT_TRUE(dir_.isValid());
     root_ = QFile::encodeName(dir_.path()).toStdString();
-    path_ = root_ + "/notes.md";
-    MakeStatusFile(path_, 0644);
-    // Stamps with nanoseconds, which no two-second stamp can carry.
-    SetFileTimes(path_, {UtcSeconds("2020-01-02 03:04:05"), 123456789},
-                 {UtcSeconds("2021-06-07 08:09:10"), 987654321});
+    path_ = Path("notes.md");
+    MakeFile(path_);
     ASSERT_EQ(chdir(root_.c_str()), 0);
     platform_testing::SetDriveRoots({root_});
+  }
+
+  std::string Path(const std::string& name) const { return root_ + "/" + name; }
+
+  static void MakeFile(const std::string& path) {
+    MakeStatusFile(path, 0644);
+    // Stamps with nanoseconds, which no two-second stamp can carry.
+    SetFileTimes(path, {UtcSeconds("2020-01-02 03:04:05"), 123456789},
+                 {UtcSeconds("2021-06-07 08:09:10"), 987654321});
   }
 
   // Runs the program and in it the command, started by `start`; each modal
@@ -197,6 +203,108 @@ TEST_F(DatestampCommandTest, EachFailureIsToldInOrderAndLeavesTheFileAsItWas) {
     if (lock >= 0) close(lock);
     lock = -1;
     chmod(path_.c_str(), 0644);
+  }
+}
+
+// Files named on the command line (dayloom FILE...): each goes through the
+// same steps without the chooser, in turn; the calendar never opens, the
+// desktop owns the dialogs and boxes, and the exit code says whether all
+// were stamped.
+class NamedFilesTest : public DatestampCommandTest {
+ protected:
+  void SetUp() override {
+    DatestampCommandTest::SetUp();
+    for (const char* name : {"a.txt", "b.txt"}) MakeFile(Path(name));
+  }
+
+  // Runs `dayloom arguments...`; each Change File Date dialog is set to 21
+  // December 1990 14:05 and confirmed, but the one numbered `cancelAt` (from
+  // 1), which is cancelled. Records each dialog's "File:" line.
+  int Run(std::vector<std::string> arguments, std::size_t cancelAt = 0) {
+    platform_testing::SetDialogDriver([this, cancelAt](HWND hwndDlg) {
+      const USHORT id = WinQueryWindowUShort(hwndDlg, QWS_ID);
+      dialogs_.push_back(id);
+      owners_.push_back(WinQueryWindow(hwndDlg, QW_OWNER, FALSE));
+      files_.push_back(dialog_items::ItemText(hwndDlg, IDC_FILE_PATH));
+      ChooseAndEnd(files_.size() == cancelAt ? DID_CANCEL : DID_OK)(id, hwndDlg);
+    });
+    return RunProgram([] {}, std::move(arguments));
+  }
+
+  static std::string Confirmation(const std::string& path) {
+    return Describe({HWND_DESKTOP, HWND_DESKTOP,
+                     "Date and time changed to\n     12-21-90  14:05:00", path, 0, MB_OK});
+  }
+  static std::string Unable(const std::string& title) {
+    return Describe(
+        {HWND_DESKTOP, HWND_DESKTOP, "Unable to access the file", title, 0, MB_OK | MB_ICONHAND});
+  }
+  static bool Stamped(const std::string& path) {
+    return SnapshotOf(path).write == std::tuple(UtcSeconds("1990-12-21 14:05:00"), 0u);
+  }
+
+  std::vector<std::string> files_;
+};
+
+// A relative name is qualified against the working directory, dots and all.
+TEST_F(NamedFilesTest, EachFileIsStampedInTurnAndTheCalendarNeverOpens) {
+  EXPECT_EQ(Run({"sub/../a.txt", Path("b.txt")}), 0);
+  EXPECT_EQ(dialogs_, (std::vector<USHORT>{DLG_CHANGE_DATE, DLG_CHANGE_DATE}));
+  EXPECT_EQ(owners_, (std::vector<HWND>{HWND_DESKTOP, HWND_DESKTOP}));
+  EXPECT_EQ(files_,
+            (std::vector<std::string>{"File:  " + Path("a.txt"), "File:  " + Path("b.txt")}));
+  EXPECT_EQ(BoxesShown(),
+            (std::vector<std::string>{Confirmation(Path("a.txt")), Confirmation(Path("b.txt"))}));
+  EXPECT_TRUE(Stamped(Path("a.txt")));
+  EXPECT_TRUE(Stamped(Path("b.txt")));
+  EXPECT_EQ(AppState.hwndFrame, NULLHANDLE);
+  EXPECT_EQ(FrameWidget(), nullptr);
+}
+
+// A name is bytes: one that is no UTF-8 reaches the file it names.
+TEST_F(NamedFilesTest, ANameThatIsNoUtf8IsStamped) {
+  const std::string name = "caf\xE9 \xFF.txt";
+  MakeFile(Path(name));
+  EXPECT_EQ(Run({name}), 0);
+  EXPECT_EQ(files_, std::vector<std::string>{"File:  " + Path(name)});
+  EXPECT_TRUE(Stamped(Path(name)));
+  unlink(Path(name).c_str());  // Qt's clean-up cannot name it
+}
+
+// Whatever is not stamped makes the exit code 1; the files after it are
+// still done, and the file it names is left as it was.
+TEST_F(NamedFilesTest, AFileNotStampedEndsWith1AndTheOthersAreStillDone) {
+  const std::string tooLong(CCHMAXPATH, 'n');
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;  // "b.txt" always last
+    std::size_t cancelAt;
+    std::vector<std::string> boxesBeforeB;
+    std::vector<USHORT> alarms;
+  };
+  const std::vector<Case> cases = {
+      {"missing", {"gone.txt", "b.txt"}, 0, {Unable(Path("gone.txt"))}, {WA_WARNING}},
+      {"too long to hold", {tooLong, "b.txt"}, 0, {Unable(tooLong)}, {WA_WARNING}},
+      {"empty", {"", "b.txt"}, 0, {Unable("")}, {WA_WARNING}},
+      {"cancelled", {"a.txt", "b.txt"}, 1, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform_testing::MessageBoxes().clear();
+    platform_testing::Alarms().clear();
+    files_.clear();
+    MakeFile(Path("a.txt"));
+    MakeFile(Path("b.txt"));
+    const FileSnapshot a = SnapshotOf(Path("a.txt"));
+
+    EXPECT_EQ(Run(c.arguments, c.cancelAt), 1);
+    std::vector<std::string> boxes = c.boxesBeforeB;
+    boxes.push_back(Confirmation(Path("b.txt")));
+    EXPECT_EQ(BoxesShown(), boxes);
+    EXPECT_EQ(platform_testing::Alarms(), c.alarms);
+    EXPECT_EQ(files_.back(), "File:  " + Path("b.txt"));
+    EXPECT_EQ(SnapshotOf(Path("a.txt")), a);
+    EXPECT_TRUE(Stamped(Path("b.txt")));
   }
 }
 

@@ -62,13 +62,14 @@ start() {
 }
 
 # Waits for the process to end and checks its exit code.
-expect_exit_0() {
+expect_exit() {
   local code=0
   for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$pid" 2>/dev/null && fail "dayloom did not end"
   wait "$pid" || code=$?
-  [ "$code" -eq 0 ] || fail "exit code $code"
+  [ "$code" -eq "$1" ] || { cat "$work/dayloom.log" >&2; fail "exit code $code, not $1"; }
 }
+expect_exit_0() { expect_exit 0; }
 
 # Real key presses (XTEST) into the window that has the focus.
 key() {
@@ -77,29 +78,31 @@ key() {
   xdotool key --delay 50 "$@"
 }
 
-# The screen as a screen reader reads it, once it holds the wanted line.
-# A reader killed by a signal (the bus went away under it) is asked again.
-screen_shows() {
+# Runs a reader of the accessibility bus (a script here, its argument, the
+# file for what it prints) until it answers; one killed by a signal (the bus
+# went away under it) is asked again. Its status is the reader's.
+ask_reader() {
   local code
   for _ in 1 2 3; do
     code=0
-    /usr/bin/python3 "$here/screen_text.py" "$1" >"$work/screen.txt" 2>&1 || code=$?
+    /usr/bin/python3 "$here/$1" "$2" >"$3" 2>&1 || code=$?
     [ "$code" -lt 128 ] && break
   done
-  [ "$code" -eq 0 ] || { cat "$work/screen.txt" >&2; fail "screen lacks: $1"; }
+  return "$code"
+}
+
+# The screen as a screen reader reads it, once it holds the wanted line.
+screen_shows() {
+  ask_reader screen_text.py "$1" "$work/screen.txt" ||
+    { cat "$work/screen.txt" >&2; fail "screen lacks: $1"; }
 }
 
 # Waits until a window of ours holds an element with the wanted text (a
 # line of "title | role | name | description", as a screen reader reads
 # it); the reader's last look is in $work/windows.txt.
 window_shows() {
-  local code
-  for _ in 1 2 3; do
-    code=0
-    /usr/bin/python3 "$here/window_items.py" "$1" >"$work/windows.txt" 2>&1 || code=$?
-    [ "$code" -lt 128 ] && break
-  done
-  [ "$code" -eq 0 ] || { cat "$work/windows.txt" >&2; fail "no window shows: $1"; }
+  ask_reader window_items.py "$1" "$work/windows.txt" ||
+    { cat "$work/windows.txt" >&2; fail "no window shows: $1"; }
 }
 
 # Waits for a window of ours with that title and sets $dlg.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package of a build tree (`cpack -G DEB`): it holds the files
 # that `cmake --install` puts in place, under /usr and nowhere else; its
-# Depends are worked out from the binary; and the binary it carries runs.
+# Depends are worked out from the binary; lintian finds nothing to say of
+# it; and the binary it carries runs.
 #   package.sh <build dir>   (CPACK, DAYLOOM_APP_ID and ICON_CHECK in the environment)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -27,9 +28,27 @@ for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
   grep -Eq "(^|, )${lib//+/\\+} \(>= [^)]+\)" <<<"$depends" || fail "Depends lacks $lib (>= ...): $depends"
 done
 
+# Debian's checker, its informational tags included, fails on any tag; but
+# that a build without the optimiser (the tests' debug builds) cannot
+# fortify libc calls.
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
+tags=$(lintian --display-info "$deb" 2>&1 | grep -E '^[EWI]: ' || true)
+case $build_type in
+  Release | RelWithDebInfo | MinSizeRel) ;;
+  *) tags=$(grep -v ': hardening-no-fortify-functions ' <<<"$tags" || true) ;;
+esac
+[ -z "$tags" ] || fail "lintian on $(basename "$deb"):
+$tags"
+
 dpkg-deb -x "$deb" "$work/root"
 [ "$(ls "$work/root")" = usr ] || fail "the package puts files outside /usr: $(ls "$work/root")"
-check_prefix "$work/root/usr"
+# Root's own under /usr, the service menu needs no execute bit.
+check_prefix "$work/root/usr" 644
+# The changelog names the package's version.
+zcat "$work/root/usr/share/doc/dayloom/changelog.Debian.gz" >"$work/changelog"
+version=$(dpkg-parsechangelog -l "$work/changelog" -S Version)
+[ "$version" = "$(dpkg-deb -f "$deb" Version)" ] ||
+  fail "the changelog's version $version is not the package's $(dpkg-deb -f "$deb" Version)"
 
 # The binary it carries starts on a display of its own and ends on F3; its
 # window's class is the one the desktop entry names.

@@ -222,7 +222,7 @@ TEST_F(StartupTest, WithoutATimerTheShownBoxEndsAtItsOkAndSoDoesTheProgram) {
     text = box->text();
     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
   });
-  EXPECT_EQ(DayloomMain(), 0);
+  EXPECT_EQ(RunDayloom(), 0);
   EXPECT_TRUE(clickOk.Acted());
   EXPECT_FALSE(clickOk.WaitedAfterTheAct());  // no timer would ever have woken it
   EXPECT_EQ(text, QStringLiteral("Too many clocks or timers"));

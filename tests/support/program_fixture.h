@@ -9,12 +9,23 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "shell/startup.h"
 #include "state/app_state.h"
 #include "state/settings.h"
 #include "support/datetime.h"
 #include "support/platform_testing.h"
+
+// The program's main, with the arguments after the program's name.
+inline int RunDayloom(std::vector<std::string> arguments = {}) {
+  std::string name = "dayloom";
+  std::vector<char*> argv{name.data()};
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  return DayloomMain(static_cast<int>(argv.size() - 1), argv.data());
+}
 
 class ProgramFixture : public ::testing::Test {
  protected:
@@ -39,15 +50,16 @@ class ProgramFixture : public ::testing::Test {
     std::filesystem::remove_all(profileDir_);
   }
 
-  // Runs the program; `driver` runs once the loop first waits for input and
-  // should end with CloseProgram(). Sets `client` to the client window.
-  int RunProgram(std::function<void()> driver) {
+  // Runs the program with the arguments; `driver` runs once the loop first
+  // waits for input and should end with CloseProgram(). Sets `client` to the
+  // client window.
+  int RunProgram(std::function<void()> driver, std::vector<std::string> arguments = {}) {
     platform_testing::RecordMessages(true);
     platform_testing::SetIdleDriver([this, driver] {
       client = WinWindowFromID(AppState.hwndFrame, FID_CLIENT);
       driver();
     });
-    const int code = DayloomMain();
+    const int code = RunDayloom(std::move(arguments));
     // The client is the first window created after the frame.
     for (const auto& m : platform_testing::RecordedMessages()) {
       if (m.msg == WM_CREATE && m.hwnd > AppState.hwndFrame) {

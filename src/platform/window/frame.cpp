@@ -10,6 +10,7 @@
 
 #include "platform/surface/surface.h"
 #include "platform/text/text.h"
+#include "platform/window/drop.h"
 #include "platform/window/queue.h"
 #include "platform/window/records.h"
 #include "platform/window/resources.h"
@@ -234,6 +235,7 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, ULONG* pflCreateFlags, P
       return widget;
     });
     state->client = client;
+    TakeFileDrops(frameWidget, client);
   }
   if (phwndClient) *phwndClient = client;
 

@@ -19,7 +19,8 @@ namespace {
 
 struct Queued {
   QMSG qmsg;
-  bool send;  // queued by SendFromLoop: sent in its turn, never taken
+  bool send;                         // queued by SendFromLoop: sent in its turn, never taken
+  std::shared_ptr<const void> keep;  // what the parameters point into
 };
 
 struct Queue {
@@ -79,7 +80,11 @@ void WakeLoop() {
 }
 
 void SendFromLoop(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
-  queue().messages.push_back({{hwnd, msg, mp1, mp2, Now(), {0, 0}}, true});
+  SendFromLoop(hwnd, msg, mp1, mp2, nullptr);
+}
+
+void SendFromLoop(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2, std::shared_ptr<const void> keep) {
+  queue().messages.push_back({{hwnd, msg, mp1, mp2, Now(), {0, 0}}, true, std::move(keep)});
   WakeLoop();
 }
 
@@ -156,8 +161,9 @@ BOOL WinTerminate(HAB) {
 }
 
 HMQ WinCreateMsgQueue(HAB, SHORT) {
-  // The program reads no command line: Qt gets one made for the session.
+  // Qt gets a command line made for the session, not the program's.
   if (!QCoreApplication::instance()) {
+    if (!platform::DisplayReachable()) return NULLHANDLE;
     platform::QtCommandLine& line = platform::SessionCommandLine();
     queue().ownApp = new QApplication(line.argc, line.argv);
     QApplication::setQuitOnLastWindowClosed(false);
@@ -180,7 +186,7 @@ BOOL WinDestroyMsgQueue(HMQ) {
 }
 
 BOOL WinPostMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
-  queue().messages.push_back({{hwnd, msg, mp1, mp2, platform::Now(), {0, 0}}, false});
+  queue().messages.push_back({{hwnd, msg, mp1, mp2, platform::Now(), {0, 0}}, false, nullptr});
   platform::WakeLoop();
   return TRUE;
 }

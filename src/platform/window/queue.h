@@ -3,6 +3,7 @@
 
 #include <QEventLoop>
 #include <functional>
+#include <memory>
 
 #include "platform/win.h"
 
@@ -19,6 +20,9 @@ void WakeLoop();
 // so that a procedure that runs a loop of its own or destroys its window
 // does so outside Qt's handler. It is never returned by WinGetMsg.
 void SendFromLoop(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
+// The same, for parameters that point into `keep`: it lives until the
+// message has been handled.
+void SendFromLoop(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2, std::shared_ptr<const void> keep);
 
 // A modal loop on the one queue until `ended` says so; it looks again after
 // every message and every round of Qt's events. A WM_QUIT that arrives ends

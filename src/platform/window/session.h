@@ -5,12 +5,17 @@
 namespace platform {
 
 // Qt's command line for the one application object: the program's name, and
-// the display platform where the session leaves that choice to us.
+// the display platforms to try where the user left that choice to us.
 struct QtCommandLine {
   int argc;
   char** argv;
 };
 QtCommandLine& SessionCommandLine();
+
+// Whether the display that Qt is to use answers, tried as Qt would connect
+// to it (the X11 or Wayland display the session names); when none does, one
+// line on stderr says which were tried. Qt would abort instead.
+bool DisplayReachable();
 
 // Names the application after its desktop entry, so that the desktop shows
 // its windows with that entry's name and icon.

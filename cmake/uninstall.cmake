@@ -1,0 +1,28 @@
+# Takes away what `cmake --install` of this build put in place, as its record
+# beside this script says: the files, then those directories it made that are
+# left empty, deepest first. Directories that were there before stay.
+#   cmake -P <build dir>/uninstall.cmake
+cmake_minimum_required(VERSION 3.25)
+set(record "${CMAKE_CURRENT_LIST_DIR}/install_record.cmake")
+if(NOT EXISTS "${record}")
+  message(FATAL_ERROR "Nothing is installed from this build: ${record} is missing.")
+endif()
+include("${record}")
+foreach(file IN LISTS DAYLOOM_INSTALLED_FILES)
+  if(EXISTS "${file}" OR IS_SYMLINK "${file}")
+    message(STATUS "Removing ${file}")
+    file(REMOVE "${file}")
+  endif()
+endforeach()
+# A directory sorts after its parent, so the reverse order takes children
+# first; rmdir leaves a directory that still holds anything.
+list(SORT DAYLOOM_MADE_DIRS ORDER DESCENDING)
+foreach(dir IN LISTS DAYLOOM_MADE_DIRS)
+  if(IS_DIRECTORY "${dir}")
+    execute_process(COMMAND rmdir -- "${dir}" RESULT_VARIABLE kept ERROR_QUIET)
+    if(kept EQUAL 0)
+      message(STATUS "Removing ${dir}/")
+    endif()
+  endif()
+endforeach()
+file(REMOVE "${record}")

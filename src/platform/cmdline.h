@@ -1,0 +1,31 @@
+// The program's command line, read before anything else and with no display
+// needed: the platform answers --help and --version itself and refuses an
+// option it does not know; what is left are the names of files.
+#pragma once
+
+#include "platform/os2def.h"
+
+// What the help and version texts say of the program.
+struct CMDLINEUSAGE {
+  PCSZ program;      // the name in the usage line and the version line
+  PCSZ version;      // "0.1"
+  PCSZ description;  // a sentence under the usage line
+  PCSZ filesSyntax;  // the files in the usage line: "[file...]"
+  PCSZ filesHelp;    // what the files do
+};
+
+// What the command line asks for.
+inline constexpr USHORT CMDLINE_RUN = 0;       // go on, with the files named (if any)
+inline constexpr USHORT CMDLINE_ANSWERED = 1;  // help or version printed: end with status 0
+inline constexpr USHORT CMDLINE_REFUSED = 2;   // one line and the usage on stderr: end with 1
+
+struct CMDLINE {
+  USHORT action;
+  int cFiles;
+  const PCSZ* apszFiles;  // the names, the bytes as given, in their order
+};
+
+// Reads argc and argv as main() has them. The names of files are moved to
+// the front of argv, behind argv[0], and apszFiles points at the first; "--"
+// makes every argument after it a name, and "-" alone is a name.
+CMDLINE PlatformReadCommandLine(int argc, char** argv, const CMDLINEUSAGE& usage);

@@ -1,0 +1,83 @@
+// The program's command line. Qt's parser reads the options; the names of
+// files are taken from argv itself, as bytes, since a name need not be UTF-8
+// and Qt's text would change such a name.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+#include <memory>
+#include <string_view>
+
+#include "platform/cmdline.h"
+
+namespace platform {
+namespace {
+
+// Whether an argument before any "--" is a name, as Qt's parser decides it:
+// anything but "-" that starts with a dash is an option.
+bool IsName(std::string_view argument) {
+  return argument == "-" || !argument.starts_with('-');
+}
+
+void Print(std::FILE* to, const QString& text) {
+  const QByteArray bytes = text.toLocal8Bit();
+  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), to);
+}
+
+// Moves the names to argv[1], argv[2], ... and counts them.
+int GatherNames(int argc, char** argv) {
+  int count = 0;
+  bool onlyNames = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (!onlyNames && argument == "--") {
+      onlyNames = true;
+      continue;
+    }
+    if (onlyNames || IsName(argument)) argv[1 + count++] = argv[i];
+  }
+  return count;
+}
+
+}  // namespace
+}  // namespace platform
+
+CMDLINE PlatformReadCommandLine(int argc, char** argv, const CMDLINEUSAGE& usage) {
+  using platform::Print;
+  // The parser names the program after the application object's first
+  // argument: one of our own names it as the texts do, whatever path
+  // started it. It goes before the display's application object is made.
+  int ownArgc = 1;
+  char* ownArgv[] = {const_cast<char*>(usage.program), nullptr};
+  std::unique_ptr<QCoreApplication> own;
+  if (!QCoreApplication::instance()) own = std::make_unique<QCoreApplication>(ownArgc, ownArgv);
+
+  const QString program = QString::fromUtf8(usage.program);
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QString::fromUtf8(usage.description));
+  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                QStringLiteral("Show this help and exit."));
+  const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                   QStringLiteral("Show the version and exit."));
+  parser.addOption(help);
+  parser.addOption(version);
+  parser.addPositionalArgument(QStringLiteral("file"), QString::fromUtf8(usage.filesHelp),
+                               QString::fromUtf8(usage.filesSyntax));
+
+  QStringList arguments{program};
+  for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  if (!parser.parse(arguments)) {
+    Print(stderr, program + QStringLiteral(": ") + parser.errorText() + u'\n' + parser.helpText());
+    return {CMDLINE_REFUSED, 0, nullptr};
+  }
+  if (parser.isSet(help)) {
+    Print(stdout, parser.helpText());
+    return {CMDLINE_ANSWERED, 0, nullptr};
+  }
+  if (parser.isSet(version)) {
+    Print(stdout, program + u' ' + QString::fromUtf8(usage.version) + u'\n');
+    return {CMDLINE_ANSWERED, 0, nullptr};
+  }
+  if (argc < 1) return {CMDLINE_RUN, 0, nullptr};
+  return {CMDLINE_RUN, platform::GatherNames(argc, argv), argv + 1};
+}

@@ -1,0 +1,118 @@
+// Files dropped on the calendar, in the whole program in-process: Qt's drag
+// events on the frame become one WM_DROPFILES for the client, sent from the
+// loop, and each file goes through Datestamp File in turn over the calendar.
+// A drop is refused while a modal window is up or the last one is pending,
+// and never taken as a move. The real XDND drop is in tests/e2e.
+#include <gtest/gtest.h>
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "platform/dlg.h"
+#include "resources/ids.h"
+#include "support/dialog_items.h"
+#include "support/program_fixture.h"
+
+namespace {
+
+class FileDropTest : public ProgramFixture {
+ protected:
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    ASSERT_TRUE(dir_.isValid());
+    root_ = dir_.path().toStdString();
+  }
+
+  // Sends the drag's enter and, when it was taken, its drop to the frame, as
+  // Qt does; whether the drop was taken, and with what action.
+  static bool Drop(const std::vector<std::string>& paths, Qt::DropActions offered,
+                   Qt::DropAction* action = nullptr) {
+    QMimeData data;
+    std::string list;
+    for (const std::string& path : paths) list += "file://" + path + "\r\n";
+    data.setData(QStringLiteral("text/uri-list"), QByteArray::fromStdString(list));
+    QWidget* frame = FrameWidget();
+    const QPoint middle = frame->rect().center();
+    QDragEnterEvent enter(middle, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(middle, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &drop);
+    if (action) *action = drop.dropAction();
+    return drop.isAccepted();
+  }
+
+  // The "File:" line of each dialog run (empty for the chooser), each
+  // cancelled.
+  void CancelEachDialog(const std::function<void()>& meanwhile = {}) {
+    platform_testing::SetDialogDriver([this, meanwhile](HWND hwndDlg) {
+      shown_.push_back(dialog_items::ItemText(hwndDlg, IDC_FILE_PATH));
+      owners_.push_back(WinQueryWindow(hwndDlg, QW_OWNER, FALSE));
+      if (meanwhile) meanwhile();
+      dialog_items::Press(hwndDlg, DID_CANCEL);
+    });
+  }
+
+  int DropMessages() const {
+    int count = 0;
+    for (const auto& m : platform_testing::RecordedMessages())
+      if (m.msg == WM_DROPFILES) ++count;
+    return count;
+  }
+
+  QTemporaryDir dir_;
+  std::string root_;
+  std::vector<std::string> shown_;
+  std::vector<HWND> owners_;
+};
+
+TEST_F(FileDropTest, EachDroppedFileGoesThroughTheCommandInTurnOverTheCalendar) {
+  const std::string a = root_ + "/a.txt", b = root_ + "/b.txt";
+  for (const std::string& path : {a, b})
+    QFile(QString::fromStdString(path)).open(QIODevice::WriteOnly);
+  CancelEachDialog();
+  Qt::DropAction action = Qt::IgnoreAction;
+  bool taken = false;
+  RunProgram([&] {
+    platform_testing::Pump();
+    taken = Drop({a, b}, Qt::CopyAction | Qt::MoveAction, &action);
+    EXPECT_TRUE(shown_.empty());  // not inside Qt's drop handling
+    platform_testing::Pump();
+    CloseProgram();
+  });
+  EXPECT_TRUE(taken);
+  EXPECT_EQ(action, Qt::CopyAction);  // the source keeps its file
+  EXPECT_EQ(DropMessages(), 1);
+  EXPECT_EQ(shown_, (std::vector<std::string>{"File:  " + a, "File:  " + b}));
+  EXPECT_EQ(owners_, (std::vector<HWND>{client, client}));
+}
+
+TEST_F(FileDropTest, ADropIsRefusedWhileAModalWindowIsUpWhenOnlyAMoveIsOfferedAndWhilePending) {
+  const std::string a = root_ + "/a.txt";
+  QFile(QString::fromStdString(a)).open(QIODevice::WriteOnly);
+  bool duringChooser = true, moveOnly = true, whilePending = true;
+  // The chooser is up first (Datestamp File from the menu), then the drop's
+  // own dialog.
+  CancelEachDialog([&] {
+    if (shown_.size() == 1) duringChooser = Drop({a}, Qt::CopyAction);
+  });
+  RunProgram([&] {
+    platform_testing::Pump();
+    WinSendMsg(client, WM_COMMAND, MPFROMUSHORT(CMD_DATESTAMP), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+    moveOnly = Drop({a}, Qt::MoveAction);
+    EXPECT_TRUE(Drop({a}, Qt::CopyAction));
+    whilePending = Drop({a}, Qt::CopyAction);
+    platform_testing::Pump();
+    CloseProgram();
+  });
+  EXPECT_FALSE(duringChooser);
+  EXPECT_FALSE(moveOnly);
+  EXPECT_FALSE(whilePending);
+  EXPECT_EQ(DropMessages(), 1);
+  EXPECT_EQ(shown_, (std::vector<std::string>{"", "File:  " + a}));
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+#!/usr/bin/env bash
+# Files named on the command line or dropped on the calendar, end to end:
+# each goes through Datestamp File in turn without the chooser, and `stat`
+# tells what changed. Named ones open no calendar window, the exit code says
+# whether all were stamped, and under a window manager each dialog is a
+# window of its own that it gives the keyboard to. Drops come from a drag
+# source of the tests' own (XDND), which reports whether the calendar took
+# them and with what action; anything but local files is refused.
+source "$(dirname "$0")/lib.sh"
+
+files="$work/files"
+mkdir -p "$files"
+wm=""
+
+make_files() {
+  local name
+  for name in "$@"; do
+    printf 'twelve bytes' >"$files/$name"
+    touch -m -d '2021-06-07 08:09:10.5' "$files/$name"
+    touch -a -d '2022-01-02 03:04:05.25' "$files/$name"
+  done
+}
+
+# All that `stat` tells of a file but its change time.
+stats() { stat -c '%y | %x | %s | %a | %i' "$1"; }
+
+# Starts dayloom in the files' directory with the arguments; sets $pid.
+launch() {
+  (cd "$files" && exec "$bin" "$@") >"$work/dayloom.log" 2>&1 &
+  pid=$!
+  pids+=("$pid")
+}
+
+# Waits until the window of that title has the keyboard, as a screen reader
+# tells it; without a window manager the test hands it over first.
+keyboard_in() {
+  find_window "$1"
+  [ -n "$wm" ] || xdotool windowfocus --sync "$dlg"
+  ask_reader focus.py "$1" "$work/focus.txt" ||
+    { cat "$work/focus.txt" >&2; fail "the keyboard is not in $1"; }
+}
+
+# Real key presses into whichever window has the keyboard.
+press() { xdotool key --delay 50 "$@"; }
+
+# The Change File Date dialog shows the file; OK writes the stamp it opened
+# on (the file's own, at 0 seconds) and the confirmation is closed.
+stamp_in_dialog() {
+  keyboard_in "Change File Date"
+  window_shows "Change File Date | label | File:  $files/$1 | "
+  press alt+o
+  keyboard_in "$files/$1"
+  window_shows "$files/$1 | label | Date and time changed to"
+  press Return
+}
+
+cancel_in_dialog() {
+  keyboard_in "Change File Date"
+  window_shows "Change File Date | label | File:  $files/$1 | "
+  press Escape
+}
+
+two_files_are_stamped_in_turn_and_no_calendar_opens() {
+  make_files a.txt b.txt
+  local access
+  access=$(stat -c %x "$files/a.txt")
+  launch a.txt "$files/b.txt"
+  stamp_in_dialog a.txt
+  xdotool search --onlyvisible --name '^Dayloom$' >/dev/null 2>&1 && fail "the calendar window opened"
+  stamp_in_dialog b.txt
+  expect_exit 0
+  local name
+  for name in a.txt b.txt; do
+    [ "$(stat -c %y "$files/$name")" = "2021-06-07 08:09:00.000000000 +0000" ] ||
+      fail "$name last written $(stat -c %y "$files/$name")"
+    [ "$(stat -c %x "$files/$name")" = "$access" ] || fail "$name accessed $(stat -c %x "$files/$name")"
+  done
+}
+
+a_missing_file_is_told_and_the_next_is_still_stamped() {
+  make_files a.txt
+  launch gone.txt a.txt
+  keyboard_in "$files/gone.txt"
+  window_shows "$files/gone.txt | label | Unable to access the file | "
+  press Return
+  stamp_in_dialog a.txt
+  expect_exit 1
+  [ ! -e "$files/gone.txt" ] || fail "a file was made"
+  [ "$(stat -c %y "$files/a.txt")" = "2021-06-07 08:09:00.000000000 +0000" ] ||
+    fail "a.txt last written $(stat -c %y "$files/a.txt")"
+}
+
+cancel_on_the_second_leaves_it_as_it_was() {
+  make_files a.txt b.txt
+  local before
+  before=$(stats "$files/b.txt")
+  launch a.txt b.txt
+  stamp_in_dialog a.txt
+  cancel_in_dialog b.txt
+  expect_exit 1
+  [ "$(stats "$files/b.txt")" = "$before" ] || fail "b.txt is now $(stats "$files/b.txt"), was $before"
+}
+
+# openbox, once it manages the screen.
+start_window_manager() {
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm=$!
+  pids+=("$wm")
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  cat "$work/openbox.log" >&2
+  fail "openbox did not start"
+}
+
+under_a_window_manager_each_dialog_gets_the_keyboard_and_lies_on_the_screen() {
+  start_window_manager
+  make_files a.txt b.txt
+  launch a.txt b.txt
+  stamp_in_dialog a.txt
+  keyboard_in "Change File Date"
+  local x y w h
+  eval "$(xdotool getwindowgeometry --shell "$dlg" | grep -E '^(X|Y|WIDTH|HEIGHT)=' |
+    sed 's/^X=/x=/;s/^Y=/y=/;s/^WIDTH=/w=/;s/^HEIGHT=/h=/')"
+  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1280 ] && [ $((y + h)) -le 1024 ] ||
+    fail "the dialog lies at $x,$y, $w x $h, off the 1280 x 1024 screen"
+  cancel_in_dialog b.txt
+  expect_exit 1
+  kill "$wm"
+  wm=""
+}
+
+drop=${XDND_DROP:?path of the drag source}
+
+# Drops a text/uri-list of those lines on the calendar window.
+drop_uris() {
+  local list=""
+  for line in "$@"; do list+="$line"$'\r\n'; done
+  "$drop" "$wid" text/uri-list "$list"
+}
+
+dropped_files_are_stamped_in_turn_and_only_they() {
+  make_files a.txt b.txt
+  local before
+  before=$(stats "$files/b.txt")
+  start env
+  drop_uris "http://example.org/a.txt" "# a comment" "file://$files/a.txt" \
+    "file://localhost$files/b.txt" >"$work/drop.txt" || fail "the drop was not taken: $(cat "$work/drop.txt")"
+  grep -qx "finished XdndActionCopy" "$work/drop.txt" || fail "the drop ended $(cat "$work/drop.txt")"
+  stamp_in_dialog a.txt
+  cancel_in_dialog b.txt
+  key "$wid" F3
+  expect_exit 0
+  [ "$(stat -c %y "$files/a.txt")" = "2021-06-07 08:09:00.000000000 +0000" ] ||
+    fail "a.txt last written $(stat -c %y "$files/a.txt")"
+  [ "$(stats "$files/b.txt")" = "$before" ] || fail "b.txt is now $(stats "$files/b.txt"), was $before"
+}
+
+# A name that is no UTF-8 comes percent-encoded, and is stamped as it is.
+a_dropped_name_that_is_no_utf8_is_stamped() {
+  make_files $'caf\xE9.txt'
+  start env
+  drop_uris "file://$files/caf%E9.txt" >"$work/drop.txt" || fail "the drop was not taken"
+  keyboard_in "Change File Date"
+  window_shows "Change File Date | label | File:  $files/caf"
+  press alt+o
+  keyboard_in "$files/caf"$'\xEF\xBF\xBD'".txt" # the byte shows as a replacement mark
+  press Return
+  key "$wid" F3
+  expect_exit 0
+  [ "$(stat -c %y "$files/"$'caf\xE9.txt')" = "2021-06-07 08:09:00.000000000 +0000" ] ||
+    fail "the file was not stamped"
+}
+
+anything_else_dropped_is_refused() {
+  make_files a.txt
+  local before
+  before=$(stats "$files/a.txt")
+  start env
+  local outcome
+  for offer in "text/uri-list|http://example.org/a.txt"$'\r\n' \
+    "text/uri-list|file://elsewhere.example$files/a.txt"$'\r\n' \
+    "text/uri-list|file:a.txt"$'\r\n' \
+    "text/plain|$files/a.txt"; do
+    outcome=$("$drop" "$wid" "${offer%%|*}" "${offer#*|}") && fail "taken: $offer"
+    [ "$outcome" = refused ] || fail "$offer: $outcome"
+  done
+  # A file is never moved away by a drop here.
+  outcome=$("$drop" "$wid" text/uri-list "file://$files/a.txt"$'\r\n' move) && fail "a move was taken"
+  [ "$outcome" = refused ] || fail "move: $outcome"
+  xdotool search --onlyvisible --name '^Change File Date$' >/dev/null 2>&1 && fail "a dialog opened"
+  key "$wid" F3
+  expect_exit 0
+  [ "$(stats "$files/a.txt")" = "$before" ] || fail "a.txt changed"
+}
+
+run "Two files are stamped in turn; no calendar opens" \
+  two_files_are_stamped_in_turn_and_no_calendar_opens
+run "A missing file is told; the next is still stamped" \
+  a_missing_file_is_told_and_the_next_is_still_stamped
+run "Cancel on the second leaves it as it was" cancel_on_the_second_leaves_it_as_it_was
+run "Under a window manager each dialog gets the keyboard and lies on the screen" \
+  under_a_window_manager_each_dialog_gets_the_keyboard_and_lies_on_the_screen
+run "Dropped files are stamped in turn, and only they" dropped_files_are_stamped_in_turn_and_only_they
+run "A dropped name that is no UTF-8 is stamped" a_dropped_name_that_is_no_utf8_is_stamped
+run "Anything else dropped is refused" anything_else_dropped_is_refused
+
+finish
