@@ -27,6 +27,14 @@ bool Local(std::int64_t seconds, tm& local) {
   return localtime_r(&t, &local) != nullptr;
 }
 
+// Whether an instant reads as the wanted local time.
+bool ReadsAs(std::int64_t seconds, const tm& wanted) {
+  tm back{};
+  return Local(seconds, back) && back.tm_year == wanted.tm_year && back.tm_mon == wanted.tm_mon &&
+         back.tm_mday == wanted.tm_mday && back.tm_hour == wanted.tm_hour &&
+         back.tm_min == wanted.tm_min && back.tm_sec == wanted.tm_sec;
+}
+
 }  // namespace
 
 Stamp StampOfTime(std::int64_t seconds) {
@@ -41,7 +49,7 @@ Stamp StampOfTime(std::int64_t seconds) {
                     static_cast<unsigned>(local.tm_hour))};
 }
 
-std::optional<std::int64_t> TimeOfStamp(Stamp stamp) {
+std::optional<std::int64_t> TimeOfStamp(Stamp stamp, SHORT timezone) {
   const int year = kFirstYear + FDateYear(stamp.date);
   const int month = FDateMonth(stamp.date);
   const int day = FDateDay(stamp.date);
@@ -59,6 +67,10 @@ std::optional<std::int64_t> TimeOfStamp(Stamp stamp) {
   wanted.tm_min = minutes;
   wanted.tm_sec = twosecs * 2;
   const std::int64_t asUtc = timegm(&wanted);
+  if (timezone != TIMEZONE_UNDEFINED) {
+    const std::int64_t given = asUtc + std::int64_t{timezone} * 60;
+    if (ReadsAs(given, wanted)) return given;
+  }
   // The local time minus each offset in effect around it; those that read
   // back as the same local time are its instants.
   std::optional<std::int64_t> first;
@@ -66,13 +78,7 @@ std::optional<std::int64_t> TimeOfStamp(Stamp stamp) {
     tm around{};
     if (!Local(probe, around)) continue;
     const std::int64_t candidate = asUtc - around.tm_gmtoff;
-    tm back{};
-    if (!Local(candidate, back)) continue;
-    if (back.tm_year == wanted.tm_year && back.tm_mon == wanted.tm_mon &&
-        back.tm_mday == wanted.tm_mday && back.tm_hour == wanted.tm_hour &&
-        back.tm_min == wanted.tm_min && back.tm_sec == wanted.tm_sec &&
-        (!first || candidate < *first))
-      first = candidate;
+    if (ReadsAs(candidate, wanted) && (!first || candidate < *first)) first = candidate;
   }
   return first;
 }
