@@ -217,13 +217,13 @@ USHORT DosSetFileInfo(HFILE hf, USHORT usInfoLevel, const FILESTATUS* pInfo, USH
   bool changes = false;
   for (int i = 0; i < 2; ++i) {
     if (stamps[i].IsZero()) continue;
-    const std::optional<std::int64_t> instant = TimeOfStamp(stamps[i], zones[i]);
+    const std::optional<std::int64_t> exact = TimeOfStampAt(stamps[i], zones[i]);
+    const std::optional<std::int64_t> instant = exact ? exact : TimeOfStamp(stamps[i]);
     if (!instant) return ERROR_INVALID_PARAMETER;  // before anything is written
     const timespec& present = i == 0 ? st.st_atim : st.st_mtim;
-    // The same stamp is left alone with its full precision; with an offset
-    // given it must be the same instant too.
-    if (stamps[i] == StampOfTime(present.tv_sec) &&
-        (zones[i] == TIMEZONE_UNDEFINED || ReadsBack(present, *instant)))
+    // The same stamp is left alone with its full precision; with its offset
+    // known it must be the same instant too.
+    if (stamps[i] == StampOfTime(present.tv_sec) && (!exact || ReadsBack(present, *exact)))
       continue;
     times[i] = {static_cast<time_t>(*instant), 0};
     changes = true;

@@ -20,9 +20,12 @@ struct Stamp {
 // 1980-2107.
 Stamp StampOfTime(std::int64_t seconds);
 
-// The instant a stamp names in local time; in an overlap the one with the
-// offset `timezone` (minutes west) when it is one of the two, else the
-// first. Nothing for a field out of range or a time inside a gap.
-std::optional<std::int64_t> TimeOfStamp(Stamp stamp, SHORT timezone = TIMEZONE_UNDEFINED);
+// The instant a stamp names in local time: the first of the two in an
+// overlap; nothing for a field out of range or a time inside a gap.
+std::optional<std::int64_t> TimeOfStamp(Stamp stamp);
+
+// The instant of a stamp in local time with the offset `timezone` (minutes
+// west), where that is the offset of that local time; else nothing.
+std::optional<std::int64_t> TimeOfStampAt(Stamp stamp, SHORT timezone);
 
 }  // namespace platform
