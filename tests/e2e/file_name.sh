@@ -12,12 +12,6 @@ touch -m -d '2001-02-03 04:05:06' "$files"/*
 
 chooser="Choose File to Datestamp"
 
-# Waits until the keyboard is on an element of that role in the window.
-keyboard_on() {
-  /usr/bin/python3 "$here/field_text.py" focus "$1" "$2" >"$work/focus.txt" 2>&1 ||
-    { cat "$work/focus.txt" >&2; fail "the keyboard is not on a $2 in $1"; }
-}
-
 the_name_an_assistive_tool_sets_is_the_one_taken() {
   cd "$files"
   start env

@@ -36,12 +36,6 @@ mount_volume() {
   fail "/media/$name did not mount"
 }
 
-# Waits until the keyboard is on an element of that role in the window.
-keyboard_on() {
-  /usr/bin/python3 "$here/field_text.py" focus "$1" "$2" >"$work/focus.txt" 2>&1 ||
-    { cat "$work/focus.txt" >&2; fail "the keyboard is not on a $2 in $1"; }
-}
-
 # Presses Return on the box titled with that text, once it shows that line.
 close_box() {
   window_shows "$1 | label | $2"
