@@ -77,8 +77,8 @@ inline constexpr USHORT CCHMAXPATH = 4096;
 inline constexpr USHORT CCHMAXPATHCOMP = CCHMAXPATH;
 
 inline constexpr USHORT ERROR_INVALID_DRIVE = 15;
-inline constexpr USHORT ERROR_WRITE_FAULT = 29;  // a stamp set did not read back as set
 inline constexpr USHORT ERROR_NO_MORE_FILES = 18;
+inline constexpr USHORT ERROR_WRITE_FAULT = 29;    // a stamp set did not read back as set
 inline constexpr USHORT ERROR_INVALID_NAME = 123;  // empty, or not storable here
 
 // Attribute bits. There is no archive bit on this system: FILE_ARCHIVED is
@@ -165,9 +165,10 @@ inline constexpr SHORT TIMEZONE_UNDEFINED = -1;
 
 // The status of a file at FIL_STANDARD: the three stamps, the size and the
 // space allocated (64-bit, so files of 4 GiB and more fit), the attributes
-// and the offset of a last-write stamp to be set. Packed, with no padding between the fields; as
-// the 64-bit sizes lie off their alignment, the compiler reads them through copies (the attribute,
-// unlike #pragma pack, lets it do so for references too).
+// and the offset of a last-write stamp to be set. Packed, with no padding
+// between the fields; as the 64-bit sizes lie off their alignment, the
+// compiler reads them through copies (the attribute, unlike #pragma pack,
+// lets it do so for references too).
 struct __attribute__((packed)) FILESTATUS {
   FDATE fdateCreation;  // the birth time where the file system keeps one, else zero
   FTIME ftimeCreation;
@@ -195,8 +196,8 @@ static_assert(offsetof(FILESTATUS, attrFile) == 28 &&
 
 // One entry found by a search. A search reads no stamps or sizes (that would
 // cost a status call per entry); the status of a file comes from
-// DosQFileInfo.
-// A name too long for the record is never returned, never cut.
+// DosQFileInfo. A name too long for the record is never returned, never
+// cut.
 struct FILEFINDBUF {
   USHORT attrFile;
   USHORT cchName;

@@ -82,7 +82,7 @@ USHORT CheckNamed(int pathFd, const std::string& path, bool forUpdate) {
   if (!S_ISREG(st.st_mode)) return ERROR_ACCESS_DENIED;
   if (!forUpdate) return NO_ERROR;
   if (HasNoWriteBit(st.st_mode) || OnReadOnlyMount(pathFd)) return ERROR_ACCESS_DENIED;
-  if (lastRead && lastRead->path == path && !(lastRead->identity == Identity{st.st_dev, st.st_ino}))
+  if (lastRead && lastRead->path == path && lastRead->identity != Identity{st.st_dev, st.st_ino})
     return ERROR_FILE_NOT_FOUND;  // the file read is not under this name any more
   return NO_ERROR;
 }
@@ -90,7 +90,7 @@ USHORT CheckNamed(int pathFd, const std::string& path, bool forUpdate) {
 // A lock call that fails this way finds no locking on the file system
 // (NFS without a lock daemon, some FUSE volumes): the open goes on.
 bool OffersNoLocking(int error) {
-  return error == ENOLCK || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS;
+  return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS;  // EOPNOTSUPP is ENOTSUP
 }
 
 // Both kinds of lock that other programs take, for as long as the file is

@@ -106,8 +106,8 @@ USHORT NextEntry(FILEFINDBUF* found, USHORT* pcSearch) {
   return NO_ERROR;
 }
 
-// Every entry of the directory that the pattern and the mask take; the
-// code that ended the reading, when it was not the end.
+// Every entry of the directory that the pattern and the mask take, into
+// the search; a failure while reading ends its entries with that code.
 USHORT ReadDirectory(const std::string& dir, const NamePattern& pattern, USHORT mask,
                      Search& search) {
   DIR* stream = opendir(dir.c_str());
