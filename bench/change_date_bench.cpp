@@ -1,17 +1,13 @@
 // Opening the Change File Date dialog in-process (its five lists filled, its
 // seven texts set, the views caught up), and one file's status read and
-// written back beside the least that can cost, one fstat and one futimens,
-// and beside a fair floor that opens, locks and closes the file too.
+// written back beside the least that can cost: one fstat and one futimens.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "datestamp/change_date_dialog.h"
@@ -130,24 +126,6 @@ void BM_FstatAndFutimens(benchmark::State& state) {
   close(fd);
 }
 BENCHMARK(BM_FstatAndFutimens)->Unit(benchmark::kMicrosecond);
-
-// A fair floor, what any sound write-back of one stamp costs: the file
-// opened and locked, its status read, the stamp set, the file closed.
-void BM_OpenLockFstatFutimensClose(benchmark::State& state) {
-  const std::string& path = BenchFile();
-  timespec times[2] = {{0, UTIME_OMIT}, {660000000, 0}};
-  for (auto _ : state) {
-    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
-    struct stat st {};
-    if (fd < 0) state.SkipWithError("open failed");
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) state.SkipWithError(std::strerror(errno));
-    if (fstat(fd, &st) != 0) state.SkipWithError("fstat failed");
-    times[1].tv_sec ^= 120;
-    if (futimens(fd, times) != 0) state.SkipWithError("futimens failed");
-    close(fd);
-  }
-}
-BENCHMARK(BM_OpenLockFstatFutimensClose)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
