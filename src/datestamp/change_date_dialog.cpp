@@ -28,7 +28,8 @@ struct DateChoice {
 
 DateChoice dateChoice;
 
-constexpr unsigned kFirstYear = 1980;
+// The years a stamp can hold.
+constexpr unsigned kLastStampYear = kFirstStampYear + 127;
 
 // The six numbers of a stamp, three blanks between date and time.
 void SetStampText(HWND hwndDlg, USHORT id, FDATE date, FTIME time, bool trailingBlank) {
@@ -153,12 +154,22 @@ void WriteChosenStamp(HWND hwndDlg) {
   FILESTATUS& working = AppState.workingStatus;
   if (dateChoice.useCurrentDate) {
     const DATETIME& at = dateChoice.openedAt;
-    working.fdateLastWrite = MakeFDate(at.day, at.month, at.year - kFirstYear);
-    working.ftimeLastWrite = MakeFTime(at.seconds / 2u, at.minutes, at.hours);
+    if (at.year < kFirstStampYear || at.year > kLastStampYear) {
+      // A clock no stamp can hold (a board without a clock starts in 1970)
+      // gives no stamp, which the write-back refuses: its year would wrap.
+      working.fdateLastWrite = FDATE{0};
+      working.ftimeLastWrite = FTIME{0};
+    } else {
+      working.fdateLastWrite = MakeFDate(at.day, at.month, at.year - kFirstStampYear);
+      working.ftimeLastWrite = MakeFTime(at.seconds / 2u, at.minutes, at.hours);
+    }
+    // Which of the two instants of a repeated hour the dialog opened at.
+    working.timezoneLastWrite = at.timezone;
   } else {
     working.fdateLastWrite =
         MakeFDate(dateChoice.chosenDay, dateChoice.chosenMonth, dateChoice.chosenYear);
     working.ftimeLastWrite = MakeFTime(0, dateChoice.chosenMinute, dateChoice.chosenHour);
+    working.timezoneLastWrite = TIMEZONE_UNDEFINED;  // a repeated hour's first
   }
 }
 

@@ -28,7 +28,7 @@ void Confirm(HWND hwndClient) {
   const FTIME time = AppState.workingStatus.ftimeLastWrite;
   char text[80];
   std::snprintf(text, sizeof text, kConfirmationFormat, FDateMonth(date), FDateDay(date),
-                TwoDigitYear(date), FTimeHours(time), FTimeMinutes(time), FTimeTwoSecs(time) * 2);
+                ConfirmedYear(date), FTimeHours(time), FTimeMinutes(time), FTimeTwoSecs(time) * 2);
   Tell(hwndClient, text, AppState.fileName, MB_OK);
 }
 

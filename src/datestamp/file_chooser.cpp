@@ -31,14 +31,15 @@ constexpr USHORT kBoxStyle = MB_OK | MB_ICONHAND;
 constexpr PCSZ kPathTitle = "Unrecognized path";
 constexpr PCSZ kNotFoundTitle = "File not Found";
 
+// The File Name field takes a text of any length the field can hold, so
+// that a longer paste is not cut into another name there; what is too long
+// for a path is refused when it is accepted.
+constexpr USHORT kFieldTextLimit = 0xFFFF;
+
 // One byte more than the longest path: a File Name that fills it is too long
 // to name a file, and is refused whole rather than cut to a name that may
 // be another file's.
 constexpr USHORT kFieldBufferSize = CCHMAXPATH + 1;
-
-// How much of currentPath is the drive part, the current drive's mount path
-// with a slash after it ("/", "/media/usb/"); the directory part follows.
-std::size_t drivePartLength = 0;
 
 USHORT MaskWithHidden(USHORT mask, USHORT hidden) {
   return hidden ? static_cast<USHORT>(mask | FILE_HIDDEN) : mask;
@@ -63,19 +64,10 @@ std::string Join(PCSZ path, PCSZ name) {
   return joined;
 }
 
-void SetDrivePart(char (&currentPath)[CCHMAXPATH]) {
-  // The room for the slash is kept back.
-  if (DosQDriveRoot(0, currentPath, CCHMAXPATH - 1) != NO_ERROR) return;
-  std::size_t length = std::strlen(currentPath);
-  if (!EndsInSeparator(currentPath)) currentPath[length++] = kSeparator;
-  currentPath[length] = '\0';
-  drivePartLength = length;
-}
-
-// A failed query leaves the directory part as it was.
-void RefreshDirectoryPart(char (&currentPath)[CCHMAXPATH]) {
-  USHORT room = static_cast<USHORT>(CCHMAXPATH - drivePartLength);
-  DosQCurDir(0, currentPath + drivePartLength, &room);
+// The platform keeps the current drive and directory; a failed query
+// leaves the text as it was.
+void RefreshCurrentPath(char (&currentPath)[CCHMAXPATH]) {
+  DosQCurPath(currentPath, CCHMAXPATH);
 }
 
 // "/" for the root file system, else the last part of the mount path: the
@@ -141,7 +133,7 @@ void EmptyList(HWND hwndDlg, USHORT idList) {
 void FillDirectories(HWND hwndDlg, char (&currentPath)[CCHMAXPATH], USHORT hidden, bool withFiles) {
   EmptyList(hwndDlg, IDC_DIRECTORIES);
   if (withFiles) EmptyList(hwndDlg, IDC_FILES);
-  RefreshDirectoryPart(currentPath);
+  RefreshCurrentPath(currentPath);
   const bool atRoot = AtDriveRoot(currentPath);
   FillFromSearch(hwndDlg, kEveryName, MaskWithHidden(kDirectoryMask, hidden),
                  {true, withFiles, atRoot});
@@ -245,7 +237,6 @@ void RefillAfterMove(HWND hwndDlg) {
 // Drives are numbered from 1 without gaps, in the list's order.
 void ChangeDrive(HWND hwndDlg, SHORT position) {
   DosSelectDisk(static_cast<USHORT>(position + 1));
-  SetDrivePart(AppState.currentPath);
   RefillAfterMove(hwndDlg);
 }
 
@@ -255,7 +246,7 @@ void ChangeDirectory(HWND hwndDlg, PCSZ entry) {
 }
 
 void ShowSelectedFile(HWND hwndDlg, PCSZ entry) {
-  RefreshDirectoryPart(AppState.currentPath);
+  RefreshCurrentPath(AppState.currentPath);
   SetFileName(hwndDlg, Join(AppState.currentPath, entry));
 }
 
@@ -271,7 +262,7 @@ MRESULT InitDialog(HWND hwndDlg) {
   FillBothLists(hwndDlg);
   WinSendDlgItemMsg(hwndDlg, IDC_INCLUDE_HIDDEN, BM_SETCHECK, MPFROMUSHORT(AppState.listHidden),
                     MPVOID);
-  WinSendDlgItemMsg(hwndDlg, IDC_FILE_NAME, EM_SETTEXTLIMIT, MPFROMUSHORT(CCHMAXPATH - 1), MPVOID);
+  WinSendDlgItemMsg(hwndDlg, IDC_FILE_NAME, EM_SETTEXTLIMIT, MPFROMUSHORT(kFieldTextLimit), MPVOID);
   WinSetDlgItemText(hwndDlg, IDC_FILE_NAME, AppState.currentPath);
   return FALSE;  // the dialog manager places the focus
 }
@@ -346,7 +337,7 @@ void FillDriveList(HWND hwndDlg, char (&currentPath)[CCHMAXPATH]) {
   USHORT current = 0;
   ULONG map = 0;
   DosQCurDisk(&current, &map);
-  SetDrivePart(currentPath);
+  RefreshCurrentPath(currentPath);
   EmptyList(hwndDlg, IDC_DRIVES);
   SHORT currentPosition = LIT_NONE;
   for (USHORT bit = 0; bit < kDriveMapBits; ++bit) {

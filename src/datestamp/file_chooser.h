@@ -1,7 +1,7 @@
 // The file chooser, "Choose File to Datestamp": drives, directories and
 // files in three lists, a File Name field that takes a name or a pattern,
 // and whether hidden entries are listed. It walks the file system by
-// changing the process's current drive and directory, which stay as the
+// changing the platform's current drive and directory, which stay as the
 // user left them.
 #pragma once
 
@@ -16,11 +16,10 @@ inline constexpr USHORT kNoFileChosen = 0;
 MRESULT FILEDLGPROC(HWND hwndDlg, USHORT msg, MPARAM mp1, MPARAM mp2);
 
 // The three lists, each emptied first. The drive list marks the current
-// drive and sets the drive part of `currentPath`; the directory list
-// refreshes its directory part, and lists the subdirectories, headed by
-// "/" below a drive's root; the file list lists the files that match
-// `pattern` in the current directory. A non-zero `hidden` lists hidden
-// entries too.
+// drive; the directory list lists the subdirectories, headed by "/" below a
+// drive's root; both first refresh `currentPath` from the current drive
+// and directory. The file list lists the files that match `pattern` in the
+// current directory. A non-zero `hidden` lists hidden entries too.
 void FillDriveList(HWND hwndDlg, char (&currentPath)[CCHMAXPATH]);
 void FillDirectoryList(HWND hwndDlg, char (&currentPath)[CCHMAXPATH], USHORT hidden);
 void FillFileList(HWND hwndDlg, PCSZ pattern, USHORT hidden);

@@ -63,6 +63,7 @@ USHORT WriteFileStatus(PCSZ pszName, HWND hwndOwner) {
   FILESTATUS update{};
   update.fdateLastWrite = AppState.workingStatus.fdateLastWrite;
   update.ftimeLastWrite = AppState.workingStatus.ftimeLastWrite;
+  update.timezoneLastWrite = AppState.workingStatus.timezoneLastWrite;
   // An all-zero stamp names no time, but the platform would read it as
   // "leave it" and report success with nothing written.
   const bool noTime = update.fdateLastWrite.value == 0 && update.ftimeLastWrite.value == 0;

@@ -1,18 +1,26 @@
-// How a packed stamp reads as text: the dialog's stamp lines and the
-// command's confirmation show the same two-digit year.
+// How a packed stamp's year reads as two digits: in the dialog's stamp
+// lines and in the command's confirmation, which part ways at 1980 only.
 #pragma once
 
 #include "platform/dos.h"
 
-// The year as two digits: 00 for a year field of 0 (an unvalued stamp, and
-// 1980), the calendar year minus 1900 for 1981 to 1999, and the calendar
-// year modulo 100 from 2000 on.
-constexpr USHORT TwoDigitYear(FDATE date) {
-  constexpr USHORT kFirstYear = 1980;
-  const USHORT field = FDateYear(date);
-  if (field == 0) return 0;
-  return static_cast<USHORT>((kFirstYear + field) % 100);
+inline constexpr USHORT kFirstStampYear = 1980;
+
+// The year as the confirmation shows it: the calendar year modulo 100, so
+// 80 for 1980 and 26 for 2026.
+constexpr USHORT ConfirmedYear(FDATE date) {
+  return static_cast<USHORT>((kFirstStampYear + FDateYear(date)) % 100);
 }
+
+// The year as the stamp lines show it: 00 for a year field of 0 (an
+// unvalued stamp, and 1980), else as the confirmation shows it.
+constexpr USHORT TwoDigitYear(FDATE date) {
+  return FDateYear(date) == 0 ? 0 : ConfirmedYear(date);
+}
+
+static_assert(ConfirmedYear(MakeFDate(1, 1, 0)) == 80 && ConfirmedYear(FDATE{0}) == 80);
+static_assert(ConfirmedYear(MakeFDate(31, 12, 1999 - 1980)) == 99);
+static_assert(ConfirmedYear(MakeFDate(1, 1, 2000 - 1980)) == 0);
 
 static_assert(TwoDigitYear(MakeFDate(1, 1, 0)) == 0 && TwoDigitYear(FDATE{0}) == 0);
 static_assert(TwoDigitYear(MakeFDate(21, 12, 1990 - 1980)) == 90);

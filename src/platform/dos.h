@@ -56,24 +56,29 @@ USHORT DosGetCtryInfo(USHORT cbBuf, const COUNTRYCODE* pctryc, COUNTRYINFO* pctr
 //
 // Drives are the volumes a user browses, numbered from 1 without gaps: drive
 // 1 is the root file system, then the mounts under /media, /run/media and
-// /mnt. Each keeps its own current directory; the process's working
-// directory is the current drive's. Paths are native ("/"); names are
-// qualified textually (".", ".." and repeated slashes resolved, symbolic
-// links not followed) against the current drive's current directory, and a
-// name that starts with "/" is absolute. No path is ever cut short: a name
-// that does not fit is refused with ERROR_FILENAME_EXCED_RANGE.
+// /mnt. Each keeps its own current directory, in one table of the
+// platform's: the process's working directory is read once, at the first
+// of these services, and never changed, so no volume is ever held busy.
+// Paths are native ("/"); names are qualified textually (".", ".." and
+// repeated slashes resolved, symbolic links not followed) against the
+// current drive's current directory, and a name that starts with "/" is
+// absolute. No path or name is ever cut short: one that does not fit is
+// refused with ERROR_FILENAME_EXCED_RANGE.
 
 using ULONGLONG = std::uint64_t;
 using HFILE = USHORT;
 using HDIR = USHORT;
 
 // The longest path, its terminating NUL included, and the longest name of
-// one directory entry with its NUL.
+// one directory entry with its NUL. FAT, exFAT, NTFS and CIFS volumes hand
+// over names of up to 765 bytes (255 UTF-16 units as UTF-8), FUSE volumes
+// 1,024 and, on recent kernels, as many as a path holds.
 inline constexpr USHORT CCHMAXPATH = 4096;
-inline constexpr USHORT CCHMAXPATHCOMP = 256;
+inline constexpr USHORT CCHMAXPATHCOMP = CCHMAXPATH;
 
 inline constexpr USHORT ERROR_INVALID_DRIVE = 15;
 inline constexpr USHORT ERROR_NO_MORE_FILES = 18;
+inline constexpr USHORT ERROR_WRITE_FAULT = 29;    // a stamp set did not read back as set
 inline constexpr USHORT ERROR_INVALID_NAME = 123;  // empty, or not storable here
 
 // Attribute bits. There is no archive bit on this system: FILE_ARCHIVED is
@@ -155,11 +160,15 @@ static_assert(FDateDay(FDATE{0}) == 0 && FDateMonth(FDATE{0}) == 0);
 static_assert(MakeFDate(31, 12, 127).value == 0xFF9F && MakeFTime(29, 59, 23).value == 0xBF7D);
 static_assert(MakeFDate(32, 16, 128).value == 0);  // only each field's width is kept
 
+// No offset from UTC is known (DATETIME and FILESTATUS).
+inline constexpr SHORT TIMEZONE_UNDEFINED = -1;
+
 // The status of a file at FIL_STANDARD: the three stamps, the size and the
-// space allocated (64-bit, so files of 4 GiB and more fit) and the
-// attributes. Packed, with no padding between the fields; as the 64-bit
-// sizes lie off their alignment, the compiler reads them through copies
-// (the attribute, unlike #pragma pack, lets it do so for references too).
+// space allocated (64-bit, so files of 4 GiB and more fit), the attributes
+// and the offset of a last-write stamp to be set. Packed, with no padding
+// between the fields; as the 64-bit sizes lie off their alignment, the
+// compiler reads them through copies (the attribute, unlike #pragma pack,
+// lets it do so for references too).
 struct __attribute__((packed)) FILESTATUS {
   FDATE fdateCreation;  // the birth time where the file system keeps one, else zero
   FTIME ftimeCreation;
@@ -170,6 +179,11 @@ struct __attribute__((packed)) FILESTATUS {
   ULONGLONG cbFile;
   ULONGLONG cbFileAlloc;  // the allocated blocks, in bytes
   USHORT attrFile;
+  // The offset from UTC of a last-write stamp to be set, in minutes west as
+  // DATETIME has it, where the caller knows it: a local time that occurs
+  // twice (the autumn's repeated hour) is then the instant with this offset,
+  // else the first of the two. A status read leaves it undefined.
+  SHORT timezoneLastWrite = TIMEZONE_UNDEFINED;
 };
 static_assert(offsetof(FILESTATUS, fdateCreation) == 0 && offsetof(FILESTATUS, ftimeCreation) == 2);
 static_assert(offsetof(FILESTATUS, fdateLastAccess) == 4 &&
@@ -177,14 +191,16 @@ static_assert(offsetof(FILESTATUS, fdateLastAccess) == 4 &&
 static_assert(offsetof(FILESTATUS, fdateLastWrite) == 8 &&
               offsetof(FILESTATUS, ftimeLastWrite) == 10);
 static_assert(offsetof(FILESTATUS, cbFile) == 12 && offsetof(FILESTATUS, cbFileAlloc) == 20);
-static_assert(offsetof(FILESTATUS, attrFile) == 28 && sizeof(FILESTATUS) == 30);
+static_assert(offsetof(FILESTATUS, attrFile) == 28 &&
+              offsetof(FILESTATUS, timezoneLastWrite) == 30 && sizeof(FILESTATUS) == 32);
 
 // One entry found by a search. A search reads no stamps or sizes (that would
 // cost a status call per entry); the status of a file comes from
-// DosQFileInfo.
+// DosQFileInfo. A name too long for the record is never returned, never
+// cut.
 struct FILEFINDBUF {
   USHORT attrFile;
-  UCHAR cchName;
+  USHORT cchName;
   CHAR achName[CCHMAXPATHCOMP];  // the entry's name as bytes, NUL-terminated
 };
 
@@ -200,7 +216,11 @@ inline constexpr USHORT OPEN_ACTION_FAIL_IF_NEW = 0x0000;
 inline constexpr USHORT OPEN_ACTION_CREATE_IF_NEW = 0x0010;
 
 // Open mode: the access and the sharing. Denying others read and write
-// holds an exclusive flock() for as long as the file is open.
+// holds advisory locks for as long as the file is open, of both kinds that
+// other programs take (flock() and POSIX record locks): a shared one for
+// reading, which keeps out writers, an exclusive one for an update. A file
+// held by a lock that conflicts is refused with ERROR_SHARING_VIOLATION; on
+// a file system that offers no locking the open goes on without it.
 inline constexpr ULONG OPEN_ACCESS_READONLY = 0x0000;
 inline constexpr ULONG OPEN_ACCESS_READWRITE = 0x0002;
 inline constexpr ULONG OPEN_SHARE_DENYREADWRITE = 0x0010;
@@ -219,6 +239,10 @@ USHORT DosSelectDisk(USHORT usDrive);
 // The mount path of a drive (0: the current one): "/" or "/media/usb", no
 // slash at the end but for "/".
 USHORT DosQDriveRoot(USHORT usDrive, PSZ pszRoot, USHORT cbRoot);
+// The current drive's current directory as one absolute path, ending in "/"
+// exactly at the drive's root: "/", "/media/usb/", "/media/usb/photos". A
+// buffer too small is left alone.
+USHORT DosQCurPath(PSZ pszPath, USHORT cbPath);
 // The current directory of a drive (0: the current one) relative to its
 // mount path: no leading slash, empty at the drive's root. When it does not
 // fit, *pcbPath is set to the size needed and the buffer is left alone.
@@ -241,10 +265,13 @@ USHORT DosFindFirst2(PCSZ pszFileSpec, HDIR* phdir, USHORT usAttribute, FILEFIND
                      USHORT cbBuf, USHORT* pcSearch, USHORT usInfoLevel, ULONG ulReserved);
 USHORT DosFindNext(HDIR hdir, FILEFINDBUF* pfindbuf, USHORT cbBuf, USHORT* pcSearch);
 
-// Opens an existing regular file; never blocks (FIFOs and devices are
-// refused with ERROR_ACCESS_DENIED, as are directories). An open for update
-// changes nothing in the file and is refused for a read-only file, whoever
-// the user is.
+// Opens an existing regular file, following links: nothing else is ever
+// opened, not even when the name changes hands meanwhile (FIFOs, devices,
+// sockets and directories are refused with ERROR_ACCESS_DENIED), so an open
+// never blocks. An open for update changes nothing in the file and is
+// refused for a read-only file, whoever the user is, and with
+// ERROR_FILE_NOT_FOUND when the name no longer names the file whose status
+// was last read by it: the file written is the file read.
 USHORT DosOpen2(PCSZ pszFileName, HFILE* phf, USHORT* pusAction, ULONG ulFileSize,
                 USHORT usAttribute, USHORT fsOpenFlags, ULONG fsOpenMode, EAOP* peaop,
                 ULONG ulReserved);
@@ -256,6 +283,9 @@ USHORT DosQFileInfo(HFILE hf, USHORT usInfoLevel, FILESTATUS* pInfo, USHORT cbIn
 // nanosecond; the creation stamp, the sizes and the attributes are never
 // written. A stamp that names no local time (a field out of range, a time
 // inside a daylight-saving gap) is refused with ERROR_INVALID_PARAMETER and
-// nothing changes; a time that occurs twice means the first of the two.
+// nothing changes; a time that occurs twice means the instant in
+// timezoneLastWrite, else the first of the two. A stamp that does not read
+// back from the file as set (a file system that ignores or rounds it) is
+// ERROR_WRITE_FAULT.
 USHORT DosSetFileInfo(HFILE hf, USHORT usInfoLevel, const FILESTATUS* pInfo, USHORT cbInfoBuf);
 USHORT DosClose(HFILE hf);

@@ -22,10 +22,12 @@ using dialog_items::Select;
 using dialog_items::SelectedText;
 using dialog_items::Selection;
 
-// The fields of workingStatus outside its last-write stamp.
+// The fields of workingStatus outside its last-write stamp (date, time and
+// offset).
 FILESTATUS WithoutLastWrite(FILESTATUS status) {
   status.fdateLastWrite = FDATE{0};
   status.ftimeLastWrite = FTIME{0};
+  status.timezoneLastWrite = TIMEZONE_UNDEFINED;
   return status;
 }
 

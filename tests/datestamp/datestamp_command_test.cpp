@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -305,6 +306,134 @@ TEST_F(NamedFilesTest, AFileNotStampedEndsWith1AndTheOthersAreStillDone) {
     EXPECT_EQ(files_.back(), "File:  " + Path("b.txt"));
     EXPECT_EQ(SnapshotOf(Path("a.txt")), a);
     EXPECT_TRUE(Stamped(Path("b.txt")));
+  }
+}
+
+// The confirmation shows the stamp written, its year as its last two
+// digits: 80 for 1980, where the dialog's stamp lines show 00.
+TEST_F(DatestampCommandTest, TheConfirmationShowsTheYearAsItsLastTwoDigits) {
+  struct Case {
+    SHORT yearPosition;  // in the year list; -1 for the current date
+    DATETIME clock;
+    const char* confirmed;
+  };
+  const Case cases[] = {
+      {0, MakeDateTime(2025, 1, 15), "12-21-80  14:05:00"},
+      {19, MakeDateTime(2025, 1, 15), "12-21-99  14:05:00"},
+      {20, MakeDateTime(2025, 1, 15), "12-21-00  14:05:00"},
+      {-1, MakeDateTime(1980, 1, 1, 0, 0, 1), "01-01-80  00:00:00"},
+      {-1, MakeDateTime(2026, 11, 1, 9, 30, 37), "11-01-26  09:30:36"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.confirmed);
+    platform_testing::MessageBoxes().clear();
+    platform_testing::SetClock(c.clock);
+    RunFromMenu(ChooseAndEnd(DID_OK, [&c](HWND hwndDlg) {
+      if (c.yearPosition < 0) {
+        WinSendDlgItemMsg(hwndDlg, IDC_USE_CURRENT_DATE, BM_SETCHECK, MPFROMUSHORT(1), MPVOID);
+        return;
+      }
+      dialog_items::Select(hwndDlg, IDC_YEAR, c.yearPosition);
+      dialog_items::Select(hwndDlg, IDC_MONTH, 12);
+      dialog_items::Select(hwndDlg, IDC_DAY, 21);
+      dialog_items::Select(hwndDlg, IDC_HOUR, 14);
+      dialog_items::Select(hwndDlg, IDC_MINUTE, 5);
+    }));
+    EXPECT_EQ(BoxesShown(),
+              std::vector<std::string>{
+                  Box(path_, std::string("Date and time changed to\n     ") + c.confirmed, MB_OK)});
+  }
+}
+
+// A clock that no stamp can hold (a board without a clock starts in 1970;
+// the year wraps in its seven bits past 2107) writes nothing.
+TEST_F(DatestampCommandTest, TheCurrentDateIsRefusedOutsideTheYearsAStampHolds) {
+  const DATETIME clocks[] = {MakeDateTime(1970, 1, 1, 0, 0, 5),
+                             MakeDateTime(1979, 12, 31, 23, 59, 58),
+                             MakeDateTime(2108, 1, 1, 0, 0, 0)};
+  for (const DATETIME& clock : clocks) {
+    SCOPED_TRACE(clock.year);
+    platform_testing::MessageBoxes().clear();
+    platform_testing::SetClock(clock);
+    const FileSnapshot before = SnapshotOf(path_);
+    RunFromMenu(ChooseAndEnd(DID_OK, [](HWND hwndDlg) {
+      WinSendDlgItemMsg(hwndDlg, IDC_USE_CURRENT_DATE, BM_SETCHECK, MPFROMUSHORT(1), MPVOID);
+    }));
+    EXPECT_EQ(BoxesShown(),
+              (std::vector<std::string>{
+                  Box(path_, "Error 87 updating file information", MB_OK),
+                  Box(path_, "Error updating file information", MB_OK | MB_ICONHAND)}));
+    EXPECT_EQ(SnapshotOf(path_), before);
+  }
+}
+
+// When the clocks go back, the current date is the instant at which the
+// dialog opened, whichever of the two with that local time it was.
+TEST_F(DatestampCommandTest, InTheRepeatedHourTheCurrentDateIsTheInstantTheDialogOpened) {
+  TimeZoneGuard zone("Europe/Berlin");
+  struct Case {
+    SHORT minutesWest;  // of the clock's local time
+    const char* utc;
+  };
+  const Case cases[] = {{-120, "2025-10-26 00:30:36"}, {-60, "2025-10-26 01:30:36"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.utc);
+    DATETIME clock = MakeDateTime(2025, 10, 26, 2, 30, 37);
+    clock.timezone = c.minutesWest;
+    platform_testing::SetClock(clock);
+    platform_testing::MessageBoxes().clear();
+    RunFromMenu(ChooseAndEnd(DID_OK, [](HWND hwndDlg) {
+      WinSendDlgItemMsg(hwndDlg, IDC_USE_CURRENT_DATE, BM_SETCHECK, MPFROMUSHORT(1), MPVOID);
+    }));
+    ASSERT_EQ(platform_testing::MessageBoxes().size(), 1u);
+    EXPECT_EQ(SnapshotOf(path_).write, std::tuple(UtcSeconds(c.utc), 0u));
+  }
+}
+
+// The update writes the file whose status was read: a name that came to
+// name another file while the Change File Date dialog was open is refused,
+// and neither file changes.
+TEST_F(DatestampCommandTest, AFileSwappedWhileTheDialogIsOpenIsNotStamped) {
+  const std::string victim = root_ + "/victim.txt";
+  struct Case {
+    const char* name;
+    std::function<void()> swap;
+  };
+  const Case cases[] = {
+      {"for a link to another file",
+       [&] {
+         ASSERT_EQ(unlink(path_.c_str()), 0);
+         ASSERT_EQ(symlink(victim.c_str(), path_.c_str()), 0);
+       }},
+      {"for another file",
+       [&] {
+         const std::string other = root_ + "/other";
+         MakeStatusFile(other, 0644);
+         ASSERT_EQ(rename(other.c_str(), path_.c_str()), 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    unlink(path_.c_str());
+    MakeStatusFile(path_, 0644);
+    MakeStatusFile(victim, 0666);
+    SetFileTimes(victim, {UtcSeconds("2020-01-02 03:04:05"), 0},
+                 {UtcSeconds("2021-06-07 08:09:10"), 0});
+    platform_testing::MessageBoxes().clear();
+    FileSnapshot swapped, target;
+    RunFromMenu(ChooseAndEnd(DID_OK, [&](HWND hwndDlg) {
+      c.swap();
+      swapped = SnapshotOf(path_);
+      target = SnapshotOf(victim);
+      dialog_items::Select(hwndDlg, IDC_YEAR, 1990 - 1980);
+    }));
+    EXPECT_EQ(BoxesShown(),
+              (std::vector<std::string>{
+                  Box(path_, "Error 2 accessing file for update", MB_OK),
+                  Box(path_, "Error updating file information", MB_OK | MB_ICONHAND)}));
+    EXPECT_EQ(SnapshotOf(path_), swapped);
+    EXPECT_EQ(SnapshotOf(victim), target);
+    unlink(victim.c_str());
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QTest>
 #include <algorithm>
 #include <string>
@@ -144,6 +146,36 @@ TEST_F(ChooserInputTest, ANameTypedAndAltOChooseIt) {
   EXPECT_EQ(Reached(), (Sequence{{DID_OK, 0}}));
   EXPECT_EQ(Result(), kFileChosen);
   EXPECT_EQ(AppState.chosenPath, Path("sub/inner.txt"));
+}
+
+// A pasted path longer than a path can be is taken whole, and refused whole
+// when accepted: cut to fit, it would name another file (here "victi").
+TEST_F(ChooserInputTest, APastedPathTooLongIsRefusedWholeNeverCut) {
+  MakeFile("victim");
+  MakeFile("victi");
+  std::string pasted = Path("") + "/";
+  while (pasted.size() + std::string("victim").size() < CCHMAXPATH) pasted += "./";
+  pasted += "victim";
+  ASSERT_EQ(pasted.size(), CCHMAXPATH);
+  QApplication::clipboard()->setText(QString::fromStdString(pasted));
+  QWidget* field = ControlWidget(IDC_FILE_NAME);
+  field->setFocus();
+  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+  platform_testing::Pump();
+  EXPECT_EQ(FileName(), pasted);
+  EXPECT_EQ(qobject_cast<QLineEdit*>(field)->text().toStdString(), pasted);
+
+  Mnemonic(Qt::Key_O);
+  EXPECT_EQ(FileName(), pasted);  // a refusal leaves the field as it was
+  EnterWithoutSelection(IDC_FILES);
+  const auto boxes = TakeBoxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, "Error 206 retrieving path information");
+  EXPECT_EQ(boxes[1].text, "Error 206");
+  for (const auto& box : boxes) EXPECT_EQ(box.caption, "Unrecognized path");
+  EXPECT_STREQ(AppState.chosenPath, "");
+  EXPECT_EQ(Result(), kStillOpen);
 }
 
 TEST_F(ChooserInputTest, EscapeAndAltCCancel) {

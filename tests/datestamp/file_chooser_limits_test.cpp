@@ -3,6 +3,7 @@
 // files than a list can address keeps every file reachable by name.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,7 +58,7 @@ TEST_F(ChooserLimitsTest, ANameTooLongForAPathIsRefusedAndNeverCutToAnotherFile)
     MakeDirectory(deep);
   }
   const std::string dir = Path(deep);
-  const std::string longName(CCHMAXPATHCOMP - 1, 'f');
+  const std::string longName(NAME_MAX, 'f');
   ASSERT_GT(dir.size() + 1 + longName.size(), CCHMAXPATH - 1u);
   const std::string cut = longName.substr(0, CCHMAXPATH - 1 - dir.size() - 1);
   const FileIn longFile(dir, longName);

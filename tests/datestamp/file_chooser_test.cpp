@@ -285,7 +285,7 @@ TEST_F(FileChooserTest, TheNextOpeningStartsWhereTheLastOneLeftWithEveryName) {
   Close();
   char cwd[CCHMAXPATH] = {};
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-  EXPECT_EQ(cwd, Path("sub"));  // the process's own directory
+  EXPECT_EQ(cwd, Path(""));  // the process's own directory never moves
 
   Open();
   EXPECT_EQ(View(), (ChooserView{{DriveName()},
@@ -383,7 +383,9 @@ std::vector<std::pair<USHORT, USHORT>> Refills(HWND dlg) {
     const USHORT id = m.hwnd == dlg ? USHORT1FROMMP(m.mp1) : WinQueryWindowUShort(m.hwnd, QWS_ID);
     out.emplace_back(m.msg, m.msg == WM_INITDLG ? DLG_CHOOSE_FILE : id);
     if (m.msg == EM_SETTEXTLIMIT) {
-      EXPECT_EQ(SHORT1FROMMP(m.mp1), CCHMAXPATH - 1);
+      // As much as a field holds: a text too long for a path is refused
+      // whole when accepted, never cut to fit the field.
+      EXPECT_EQ(USHORT1FROMMP(m.mp1), 0xFFFF);
     }
   }
   platform_testing::RecordedMessages().clear();

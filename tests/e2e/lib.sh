@@ -105,6 +105,13 @@ window_shows() {
     { cat "$work/windows.txt" >&2; fail "no window shows: $1"; }
 }
 
+# Waits until the keyboard is on an element of that role (list, text...) in
+# the window with that title, as the accessibility bus tells it.
+keyboard_on() {
+  /usr/bin/python3 "$here/field_text.py" focus "$1" "$2" >"$work/focus.txt" 2>&1 ||
+    { cat "$work/focus.txt" >&2; fail "the keyboard is not on a $2 in $1"; }
+}
+
 # Waits for a window of ours with that title and sets $dlg.
 find_window() {
   dlg=""

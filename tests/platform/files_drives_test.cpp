@@ -14,12 +14,11 @@
 
 namespace {
 
-// The same directory, whatever links the path passes through.
-bool IsWorkingDirectory(const std::string& path) {
-  struct stat here {
-  }, there{};
-  return stat(".", &here) == 0 && stat(path.c_str(), &there) == 0 && here.st_dev == there.st_dev &&
-         here.st_ino == there.st_ino;
+// The current drive and directory as one path.
+std::string CurrentPath() {
+  char buffer[CCHMAXPATH] = "unchanged";
+  EXPECT_EQ(DosQCurPath(buffer, sizeof buffer), NO_ERROR);
+  return buffer;
 }
 
 TEST(MountTable, DrivesAreTheRootThenBrowsableMountsInOrder) {
@@ -87,7 +86,9 @@ TEST_F(DrivesTest, StartDriveHoldsTheWorkingDirectory) {
   EXPECT_EQ(DriveRoot(0), DriveRoot(1));
 }
 
-TEST_F(DrivesTest, EachDriveKeepsItsOwnDirectoryAndTheProcessFollowsTheCurrentOne) {
+// The drives' table alone keeps the current directories: the process's
+// working directory never moves, so no volume is held busy by it.
+TEST_F(DrivesTest, EachDriveKeepsItsOwnDirectoryAndTheProcessNeverMoves) {
   MakeDir("a");
   MakeDir("a/x");
   MakeDir("a/x/y");
@@ -97,25 +98,27 @@ TEST_F(DrivesTest, EachDriveKeepsItsOwnDirectoryAndTheProcessFollowsTheCurrentOn
   UseDrives({"a", "b"});
 
   ASSERT_EQ(DosChDir("x/y", 0), NO_ERROR);
-  EXPECT_EQ(WorkingDirectory(), Path("a/x/y"));
+  EXPECT_EQ(CurrentPath(), Path("a/x/y"));
   EXPECT_EQ(CurrentDrive(), 1);
   ASSERT_EQ(DosSelectDisk(2), NO_ERROR);
-  EXPECT_EQ(WorkingDirectory(), Path("b"));
+  EXPECT_EQ(CurrentPath(), Path("b") + "/");
   EXPECT_EQ(CurrentDir(), "");
   ASSERT_EQ(DosChDir("z", 0), NO_ERROR);
   EXPECT_EQ(CurrentDir(1), "x/y");
+  EXPECT_EQ(Qualified("f").second, Path("b/z/f"));
 
   ASSERT_EQ(DosSelectDisk(1), NO_ERROR);
   EXPECT_EQ(CurrentDrive(), 1);
   EXPECT_EQ(CurrentDir(), "x/y");
   EXPECT_EQ(CurrentDir(2), "z");
-  EXPECT_EQ(WorkingDirectory(), Path("a/x/y"));
+  EXPECT_EQ(CurrentPath(), Path("a/x/y"));
 
   // A directory that has gone: the drive is entered at its root.
   ASSERT_EQ(rmdir(Path("b/z").c_str()), 0);
   ASSERT_EQ(DosSelectDisk(2), NO_ERROR);
   EXPECT_EQ(CurrentDir(), "");
-  EXPECT_EQ(WorkingDirectory(), Path("b"));
+  EXPECT_EQ(CurrentPath(), Path("b") + "/");
+  EXPECT_EQ(WorkingDirectory(), Path("a"));
 }
 
 // Each move is taken from where the one before it left the drive.
@@ -154,8 +157,9 @@ TEST_F(DrivesTest, DirectoryMovesStayOnTheDrive) {
     SCOPED_TRACE(m.name);
     EXPECT_EQ(DosChDir(m.name, 0), m.rc);
     EXPECT_EQ(CurrentDir(), m.dir);
-    EXPECT_TRUE(IsWorkingDirectory(*m.dir ? Path("d/" + std::string(m.dir)) : Path("d")));
+    EXPECT_EQ(CurrentPath(), *m.dir ? Path("d/" + std::string(m.dir)) : Path("d") + "/");
   }
+  EXPECT_EQ(WorkingDirectory(), Path("d/p/q"));
 }
 
 TEST_F(DrivesTest, UnmountedDrivesLeaveTheRestNumberedWithoutGaps) {
@@ -177,7 +181,7 @@ TEST_F(DrivesTest, UnmountedDrivesLeaveTheRestNumberedWithoutGaps) {
   platform_testing::MountDrives({Path("a"), Path("new")});
   ASSERT_EQ(DosQCurDisk(&drive, &map), NO_ERROR);
   EXPECT_EQ(drive, 1);
-  EXPECT_EQ(WorkingDirectory(), Path("a"));
+  EXPECT_EQ(CurrentPath(), Path("a") + "/");
   EXPECT_EQ(DriveRoot(2), Path("new"));
 }
 
@@ -196,6 +200,12 @@ TEST_F(DrivesTest, ServicesRefuseWhatTheyCannotDo) {
   EXPECT_EQ(DosQCurDisk(nullptr, nullptr), ERROR_INVALID_PARAMETER);
 
   // A buffer that is too small is left alone, never filled with a cut name.
+  std::strcpy(buffer, "as it was");
+  const std::string path = Path("d/pq");
+  EXPECT_EQ(DosQCurPath(buffer, static_cast<USHORT>(path.size())), ERROR_FILENAME_EXCED_RANGE);
+  EXPECT_STREQ(buffer, "as it was");
+  EXPECT_EQ(DosQCurPath(buffer, static_cast<USHORT>(path.size() + 1)), NO_ERROR);
+  EXPECT_EQ(buffer, path);
   std::strcpy(buffer, "as it was");
   size = 2;
   EXPECT_EQ(DosQCurDir(0, buffer, &size), ERROR_FILENAME_EXCED_RANGE);
@@ -269,7 +279,7 @@ TEST_F(DrivesTest, PathsNearTheLimitAreWholeOrRefused) {
   MakeFile(deep + "/abcd");  // the last path that fits: CCHMAXPATH - 1 characters
   UseDrives({""});
   ASSERT_EQ(DosChDir(deep.c_str(), 0), NO_ERROR);
-  EXPECT_EQ(WorkingDirectory(), Path(deep));
+  EXPECT_EQ(CurrentPath(), Path(deep));
   EXPECT_EQ(CurrentDir(), deep);
 
   EXPECT_EQ(Qualified("abcd"), std::pair(NO_ERROR, Path(deep) + "/abcd"));
@@ -290,7 +300,6 @@ TEST_F(DrivesTest, PathsNearTheLimitAreWholeOrRefused) {
 
   EXPECT_EQ(DosChDir("abcdefgh", 0), ERROR_FILENAME_EXCED_RANGE);
   EXPECT_EQ(CurrentDir(), deep);
-  EXPECT_EQ(WorkingDirectory(), Path(deep));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Opening files: only existing regular files, never blocking, never
-// creating, exclusive while open, read-only files never for update.
+// creating, locked while open, read-only files never for update.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -116,43 +116,89 @@ TEST_F(OpenTest, NothingIsCreatedOrReplaced) {
   EXPECT_EQ(st.st_size, 8);
 }
 
-// The exclusive share holds a lock while the file is open, against this
-// program's own opens and against anyone else's flock().
-TEST_F(OpenTest, AnExclusiveOpenIsRefusedWhileTheFileIsHeld) {
+// A lock taken on the file by a process of its own, held until the release
+// is called. Record locks belong to a process, and any close of the file by
+// it drops them all, so they are only ever held by another.
+std::function<void()> HoldInAnotherProcess(const std::string& path, int flags,
+                                           const std::function<bool(int)>& lock) {
+  int ready[2];
+  int done[2];
+  if (pipe(ready) != 0 || pipe(done) != 0) {
+    ADD_FAILURE() << "no pipe";
+    return [] {};
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = open(path.c_str(), flags);
+    const char told = fd >= 0 && lock(fd) ? 'y' : 'n';
+    char wait = 0;
+    _exit(write(ready[1], &told, 1) == 1 && read(done[0], &wait, 1) == 1 ? 0 : 1);
+  }
+  char told = 0;
+  EXPECT_EQ(read(ready[0], &told, 1), 1);
+  EXPECT_EQ(told, 'y') << "the lock was not taken";
+  return [=] {
+    EXPECT_EQ(write(done[1], "x", 1), 1);
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
+    for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
+  };
+}
+
+std::function<bool(int)> RecordLock(short type, off_t start, off_t length) {
+  return [=](int fd) {
+    struct flock range {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_start = start;
+    range.l_len = length;
+    return fcntl(fd, F_SETLK, &range) == 0;
+  };
+}
+
+// The denying opens lock the file while it is open: a read shares it with
+// other readers, an update holds it alone. Each sees this program's own
+// opens and both kinds of lock that other programs take: flock() and POSIX
+// record locks (fcntl, lockf), on the whole file or on a part of it.
+TEST_F(OpenTest, TheDenyingOpensLockAgainstFlockAndRecordLocks) {
+  auto ours = [this](ULONG mode) {
+    return [this, mode] {
+      HFILE hf = 0;
+      EXPECT_EQ(Open(file_, mode, &hf), NO_ERROR);
+      return std::function<void()>([hf] { EXPECT_EQ(DosClose(hf), NO_ERROR); });
+    };
+  };
+  auto flocked = [this](int operation) {
+    return [this, operation] {
+      const int fd = open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+      EXPECT_EQ(flock(fd, operation), 0);
+      return std::function<void()>([fd] { close(fd); });
+    };
+  };
+  auto other = [this](int flags, std::function<bool(int)> lock) {
+    return [this, flags, lock] { return HoldInAnotherProcess(file_, flags, lock); };
+  };
   struct Holder {
     const char* what;
     std::function<std::function<void()>()> hold;  // returns the release
+    USHORT read;                                  // what our read open then gives
   };
   const Holder holders[] = {
-      {"read open",
-       [&] {
-         HFILE hf = 0;
-         EXPECT_EQ(Open(file_, kRead, &hf), NO_ERROR);
-         return std::function<void()>([hf] { EXPECT_EQ(DosClose(hf), NO_ERROR); });
-       }},
-      {"update open",
-       [&] {
-         HFILE hf = 0;
-         EXPECT_EQ(Open(file_, kUpdate, &hf), NO_ERROR);
-         return std::function<void()>([hf] { EXPECT_EQ(DosClose(hf), NO_ERROR); });
-       }},
-      {"exclusive flock",
-       [&] {
-         const int fd = open(file_.c_str(), O_RDONLY);
-         EXPECT_EQ(flock(fd, LOCK_EX), 0);
-         return std::function<void()>([fd] { close(fd); });
-       }},
-      {"shared flock",
-       [&] {
-         const int fd = open(file_.c_str(), O_RDONLY);
-         EXPECT_EQ(flock(fd, LOCK_SH), 0);
-         return std::function<void()>([fd] { close(fd); });
-       }},
+      {"our read open", ours(kRead), NO_ERROR},
+      {"our update open", ours(kUpdate), ERROR_SHARING_VIOLATION},
+      {"exclusive flock", flocked(LOCK_EX), ERROR_SHARING_VIOLATION},
+      {"shared flock", flocked(LOCK_SH), NO_ERROR},
+      {"fcntl write lock", other(O_RDWR, RecordLock(F_WRLCK, 0, 0)), ERROR_SHARING_VIOLATION},
+      {"fcntl read lock", other(O_RDONLY, RecordLock(F_RDLCK, 0, 0)), NO_ERROR},
+      {"fcntl write lock on one byte", other(O_RDWR, RecordLock(F_WRLCK, 3, 1)),
+       ERROR_SHARING_VIOLATION},
+      {"lockf", other(O_WRONLY, [](int fd) { return lockf(fd, F_TLOCK, 0) == 0; }),
+       ERROR_SHARING_VIOLATION},
   };
   for (const Holder& h : holders) {
     SCOPED_TRACE(h.what);
     const std::function<void()> release = h.hold();
-    EXPECT_EQ(TryOpen(file_, kRead), ERROR_SHARING_VIOLATION);
+    EXPECT_EQ(TryOpen(file_, kRead), h.read);
     EXPECT_EQ(TryOpen(file_, kUpdate), ERROR_SHARING_VIOLATION);
     EXPECT_EQ(TryOpen(file_, OPEN_ACCESS_READONLY | OPEN_SHARE_DENYNONE), NO_ERROR);
     release();

@@ -140,6 +140,36 @@ TEST_F(StatusTest, LastWriteStampsRoundTripAcrossTheRange) {
   }
 }
 
+// A last-write stamp given with its offset from UTC names the instant with
+// that offset; an offset that is not one of the local time's is as none.
+// The same stamp at the other instant of the repeated hour is a change.
+TEST_F(StatusTest, AnOffsetGivenTellsTheTwoInstantsOfARepeatedHourApart) {
+  TimeZoneGuard zone("Europe/Berlin");
+  const Local repeated{2025, 10, 26, 2, 30, 36};
+  struct Case {
+    SHORT minutesWest;
+    const char* utc;
+  };
+  const Case cases[] = {
+      {-60, "2025-10-26 01:30:36"},                 // the second, in winter time
+      {-120, "2025-10-26 00:30:36"},                // the first, in summer time
+      {-60, "2025-10-26 01:30:36"},                 // back to the second: a change
+      {TIMEZONE_UNDEFINED, "2025-10-26 01:30:36"},  // the same stamp: left alone
+      {0, "2025-10-26 01:30:36"},                   // no offset of it: as none
+      {-120, "2025-10-26 00:30:36"},
+      {0, "2025-10-26 00:30:36"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.minutesWest << " " << c.utc);
+    FILESTATUS status{};
+    status.fdateLastWrite = DateOf(repeated);
+    status.ftimeLastWrite = TimeOf(repeated);
+    status.timezoneLastWrite = c.minutesWest;
+    ASSERT_EQ(WriteStatus(file_, status), NO_ERROR);
+    EXPECT_EQ(Instant(StateOf(file_).raw.stx_mtime), std::tuple(UtcSeconds(c.utc), 0u));
+  }
+}
+
 TEST_F(StatusTest, StampsReadInLocalTimeAndOutsideTheRangeAsZero) {
   struct Case {
     const char* zone;

@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <random>
 #include <string>
 
 #include "platform/dlg.h"
@@ -68,9 +73,42 @@ TEST(ProgramText, AnEditKeepsTheBytesItDidNotTouch) {
       {"beside a surrogate pair", "\xF0\x9F\x98\x80\xFF",
        QString::fromUcs4(U"\U0001F600z\uFFFD", 3), 3, "\xF0\x9F\x98\x80z\xFF"},
       {"clear", "\xFF\xFE", QString(), 0, ""},
+      // Deleting the marks of ED and A0 would leave E2 82 80, which is "₀":
+      // what the field shows takes the place of the bytes that would meet.
+      {"marks that would meet and join", "\xE2\x82\xED\xA0\x80",
+       QStringLiteral("\uFFFD\uFFFD\uFFFD"), 2, "\xE2\xEF\xBF\xBD\xEF\xBF\xBD"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(EditedProgramText(c.before, c.shown, c.cursor), c.after) << c.name;
+}
+
+// Random edits of texts that mix UTF-8 with bytes that are not, as a field
+// gets them (a range replaced, the cursor after what came in): the
+// program's text always shows as what the field shows.
+TEST(ProgramText, EveryEditShowsAsTheField) {
+  const std::string pieces[] = {"a",    "/",    "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                "\x80", "\x82", "\xA0",     "\xBF",         "\xC3",
+                                "\xE2", "\xED", "\xF0",     "\x9F",         "\xFF"};
+  const QString typed[] = {QStringLiteral("x"), QStringLiteral("\u00E9"), QStringLiteral("\uFFFD"),
+                           QString::fromUcs4(U"\U0001F600", 1)};
+  std::mt19937 random(14);
+  auto below = [&](qsizetype n) { return static_cast<qsizetype>(random() % (n + 1)); };
+  for (int i = 0; i < 100000; ++i) {
+    std::string before;
+    for (int n = static_cast<int>(random() % 9); n > 0; --n) before += pieces[random() % 15];
+    QString shown = FromProgramText(before);
+    qsizetype from = below(shown.size());
+    if (from > 0 && from < shown.size() && shown[from].isLowSurrogate()) --from;
+    qsizetype count = below(shown.size() - from);
+    if (from + count < shown.size() && shown[from + count].isLowSurrogate()) ++count;
+    QString insert;
+    for (int n = static_cast<int>(random() % 3); n > 0; --n) insert += typed[random() % 4];
+    shown.replace(from, count, insert);
+    const std::string after = EditedProgramText(before, shown, from + insert.size());
+    ASSERT_EQ(FromProgramText(after), shown)
+        << testing::PrintToString(before) << " edited at " << from << ", " << count
+        << " replaced by " << insert.size() << " units";
+  }
 }
 
 // Types `text` into `widget` as key presses, one for each character (as a
@@ -216,6 +254,61 @@ TEST_F(TextDialogTest, TheTextLimitCountsBytes) {
   EXPECT_EQ(ItemText(kField), "éé");
   Type(edit, QStringLiteral("a"));
   EXPECT_EQ(ItemText(kField), "éé");
+}
+
+// Whatever route changes what the field shows, the program reads that: an
+// assistive tool's through the accessibility interface, Qt's own, undo,
+// a cut, a drop. A text too long for the field is refused whole.
+TEST_F(TextDialogTest, EveryRouteIntoAFieldReachesTheProgram) {
+  widget_->show();
+  platform_testing::Pump();
+  auto* edit = Item<QLineEdit>(kField);
+  ASSERT_NE(edit, nullptr);
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+  ASSERT_NE(accessible, nullptr);
+  ASSERT_NE(accessible->editableTextInterface(), nullptr);
+  struct Route {
+    const char* name;
+    std::function<void()> act;
+    QString shown;  // afterwards
+  };
+  const Route routes[] = {
+      {"accessible value", [&] { accessible->setText(QAccessible::Value, "a.txt"); }, "a.txt"},
+      {"accessible replace",
+       [&] { accessible->editableTextInterface()->replaceText(0, 5, "c.txt"); }, "c.txt"},
+      {"accessible insert", [&] { accessible->editableTextInterface()->insertText(1, "x"); },
+       "cx.txt"},
+      {"accessible delete", [&] { accessible->editableTextInterface()->deleteText(0, 2); }, ".txt"},
+      {"Qt's own setText", [&] { edit->setText("d.md"); }, "d.md"},
+      {"a typed edit", [&] { QTest::keyClick(edit, Qt::Key_Backspace); }, "d.m"},
+      {"undo", [&] { QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier); }, "d.md"},
+      {"cut",
+       [&] {
+         edit->selectAll();
+         edit->cut();
+       },
+       ""},
+      {"drop",
+       [&] {
+         QMimeData data;
+         data.setText("dropped");
+         QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, {});
+         QApplication::sendEvent(edit, &enter);
+         QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, {});
+         QApplication::sendEvent(edit, &drop);
+       },
+       "dropped"},
+      {"accessible value past the limit",
+       [&] { accessible->setText(QAccessible::Value, QString(40, u'z')); }, "dropped"},
+  };
+  WinSetDlgItemText(dialog_, kField, "b.txt");
+  for (const Route& r : routes) {
+    SCOPED_TRACE(r.name);
+    r.act();
+    platform_testing::Pump();
+    EXPECT_EQ(edit->text(), r.shown);
+    EXPECT_EQ(ItemText(kField), r.shown.toStdString());
+  }
 }
 
 TEST_F(TextDialogTest, AWindowTitleKeepsItsBytes) {

@@ -15,7 +15,7 @@ std::vector<std::string> ListItems(HWND hwndDlg, USHORT idList) {
       LONGFROMMR(WinSendDlgItemMsg(hwndDlg, idList, LM_QUERYITEMCOUNT, MPVOID, MPVOID));
   std::vector<std::string> items;
   for (SHORT i = 0; i < count; ++i) {
-    char text[256] = {};
+    char text[8192] = {};  // more than any name a list holds
     WinSendDlgItemMsg(hwndDlg, idList, LM_QUERYITEMTEXT, MPFROM2SHORT(i, sizeof text),
                       MPFROMP(text));
     items.emplace_back(text);

@@ -1,9 +1,12 @@
 // Drives and current directories. A drive is a mount path with the
-// directory last made current on it; the process's working directory
-// follows the current drive's, so a change outlives any dialog.
+// directory last made current on it, and this table is the one record of
+// both: the process's working directory is read once, when the table is
+// first needed, and never changed, so that no volume is held busy by it.
 #include "platform/base/drives.h"
 
+#include <fcntl.h>
 #include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,7 +19,7 @@
 #include "platform/dos.h"
 #include "platform/host/host.h"
 
-static_assert(CCHMAXPATH == PATH_MAX && CCHMAXPATHCOMP == NAME_MAX + 1);
+static_assert(CCHMAXPATH == PATH_MAX);
 
 namespace platform {
 namespace {
@@ -91,12 +94,21 @@ Drive* DriveOf(USHORT number) {
   return &t.drives[number - 1];
 }
 
-// Makes a directory of a drive the process's working directory, and that
-// drive current.
+// Whether a directory can be entered, as chdir() would tell, without going
+// there.
+USHORT CheckDirectory(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return LastError();
+  if (!S_ISDIR(st.st_mode)) return ERROR_PATH_NOT_FOUND;
+  if (faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) != 0) return LastError();
+  return NO_ERROR;
+}
+
+// Makes a directory of a drive its current one, and that drive current.
 USHORT Enter(std::size_t index, const std::string& dir) {
   const std::string path = PathOf({table.drives[index].root, dir});
   if (path.size() >= CCHMAXPATH) return ERROR_FILENAME_EXCED_RANGE;
-  if (chdir(path.c_str()) != 0) return LastError();
+  if (const USHORT rc = CheckDirectory(path); rc != NO_ERROR) return rc;
   table.current = index;
   table.drives[index].dir = dir;
   return NO_ERROR;
@@ -118,14 +130,10 @@ USHORT CopyOut(const std::string& text, PSZ buffer, USHORT size) {
 
 }  // namespace
 
-std::string CurrentDirectory() {
-  DriveTable& t = Drives();
-  return PathOf(t.drives[t.current]);
-}
-
 USHORT QualifyName(PCSZ name, std::string& qualified) {
   if (name == nullptr || *name == '\0') return ERROR_INVALID_NAME;
-  qualified = ResolvePath(CurrentDirectory(), name);
+  DriveTable& t = Drives();
+  qualified = ResolvePath(PathOf(t.drives[t.current]), name);
   return qualified.size() < CCHMAXPATH ? NO_ERROR : ERROR_FILENAME_EXCED_RANGE;
 }
 
@@ -167,6 +175,15 @@ USHORT DosQDriveRoot(USHORT usDrive, PSZ pszRoot, USHORT cbRoot) {
   const Drive* drive = DriveOf(usDrive);
   if (drive == nullptr) return ERROR_INVALID_DRIVE;
   return CopyOut(drive->root, pszRoot, cbRoot);
+}
+
+USHORT DosQCurPath(PSZ pszPath, USHORT cbPath) {
+  using namespace platform;
+  DriveTable& t = Drives();
+  const Drive& drive = t.drives[t.current];
+  std::string path = PathOf(drive);
+  if (drive.dir.empty() && !path.ends_with('/')) path += '/';
+  return CopyOut(path, pszPath, cbPath);
 }
 
 USHORT DosQCurDir(USHORT usDrive, PSZ pszPath, USHORT* pcbPath) {

@@ -8,9 +8,6 @@
 
 namespace platform {
 
-// The absolute current directory of the current drive.
-std::string CurrentDirectory();
-
 // A name qualified against the current directory: ERROR_INVALID_NAME for an
 // empty name, ERROR_FILENAME_EXCED_RANGE when the result is too long to be a
 // path.

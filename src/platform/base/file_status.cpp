@@ -4,12 +4,16 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/drives.h"
@@ -24,25 +28,39 @@ namespace {
 constexpr ULONG kAccessBits = 0x0007;
 constexpr ULONG kShareBits = 0x0070;
 
+struct Identity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const Identity&) const = default;
+};
+
 struct OpenFile {
   int fd = -1;
   bool forUpdate = false;
-  bool hidden = false;  // the name it was opened by
+  std::string path;  // qualified, as it was opened by
 };
 
 // Handle n is slot n - 1.
 std::vector<std::optional<OpenFile>> openFiles;
+
+// The file whose status was read last, and the name it was opened by: an
+// update of that name must find the same file there.
+struct LastRead {
+  std::string path;
+  Identity identity;
+};
+std::optional<LastRead> lastRead;
 
 OpenFile* FileOf(HFILE hf) {
   if (hf == 0 || hf > openFiles.size() || !openFiles[hf - 1u]) return nullptr;
   return &*openFiles[hf - 1u];
 }
 
-HFILE Keep(const OpenFile& file) {
+HFILE Keep(OpenFile file) {
   std::size_t slot = 0;
   while (slot < openFiles.size() && openFiles[slot]) ++slot;
   if (slot == openFiles.size()) openFiles.emplace_back();
-  openFiles[slot] = file;
+  openFiles[slot] = std::move(file);
   return static_cast<HFILE>(slot + 1);
 }
 
@@ -55,28 +73,66 @@ bool OnReadOnlyMount(int fd) {
   return fstatvfs(fd, &vfs) == 0 && (vfs.f_flag & ST_RDONLY) != 0;
 }
 
-// The file as opened: a regular file, and for an update one that is not
-// read-only. Root may write any file, so the mode is looked at here.
-USHORT CheckOpened(int fd, bool forUpdate) {
+// What the name names now, held without being opened: a regular file, and
+// for an update one that is not read-only (root may write any file, so the
+// mode is looked at here) and the one whose status was read by that name.
+USHORT CheckNamed(int pathFd, const std::string& path, bool forUpdate) {
   struct stat st {};
-  if (fstat(fd, &st) != 0) return LastError();
+  if (fstat(pathFd, &st) != 0) return LastError();
   if (!S_ISREG(st.st_mode)) return ERROR_ACCESS_DENIED;
-  if (forUpdate && (HasNoWriteBit(st.st_mode) || OnReadOnlyMount(fd))) return ERROR_ACCESS_DENIED;
+  if (!forUpdate) return NO_ERROR;
+  if (HasNoWriteBit(st.st_mode) || OnReadOnlyMount(pathFd)) return ERROR_ACCESS_DENIED;
+  if (lastRead && lastRead->path == path && lastRead->identity != Identity{st.st_dev, st.st_ino})
+    return ERROR_FILE_NOT_FOUND;  // the file read is not under this name any more
   return NO_ERROR;
 }
 
-USHORT Open(const std::string& path, bool forUpdate, bool exclusive, int* fd) {
-  // Looked at first, so that no FIFO or device is ever opened; looked at
-  // again once open, in case the name changed hands meanwhile.
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return LastError();
-  if (!S_ISREG(st.st_mode) || (forUpdate && HasNoWriteBit(st.st_mode))) return ERROR_ACCESS_DENIED;
-  *fd = open(path.c_str(), (forUpdate ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (*fd < 0) return LastError();
-  USHORT rc = CheckOpened(*fd, forUpdate);
-  if (rc == NO_ERROR && exclusive && flock(*fd, LOCK_EX | LOCK_NB) != 0) rc = LastError();
-  if (rc != NO_ERROR) close(*fd);
+// A lock call that fails this way finds no locking on the file system
+// (NFS without a lock daemon, some FUSE volumes): the open goes on.
+bool OffersNoLocking(int error) {
+  return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS;  // EOPNOTSUPP is ENOTSUP
+}
+
+// Both kinds of lock that other programs take, for as long as the file is
+// open (closing it releases them): flock() and a POSIX record lock over
+// the whole file, held by the open file so that it sees the record locks of
+// this process's other opens too. A shared flock() never needs write
+// access, which NFS asks of an exclusive one.
+USHORT Lock(int fd, bool exclusive) {
+  if (flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0 && !OffersNoLocking(errno))
+    return LastError();
+  struct flock whole {};
+  whole.l_type = exclusive ? F_WRLCK : F_RDLCK;
+  whole.l_whence = SEEK_SET;
+  if (fcntl(fd, F_OFD_SETLK, &whole) != 0 && !OffersNoLocking(errno))
+    return errno == EACCES ? ERROR_SHARING_VIOLATION : LastError();
+  return NO_ERROR;
+}
+
+// The name is looked up once, into a descriptor that opens nothing; the
+// file it holds is then opened through it, so that whatever the name comes
+// to name meanwhile, only the regular file that was looked at is opened.
+USHORT Open(const std::string& path, bool forUpdate, bool locked, int* fd) {
+  const int pathFd = open(path.c_str(), O_PATH | O_CLOEXEC);
+  if (pathFd < 0) return LastError();
+  USHORT rc = CheckNamed(pathFd, path, forUpdate);
+  if (rc == NO_ERROR) {
+    const std::string held = "/proc/self/fd/" + std::to_string(pathFd);
+    *fd = open(held.c_str(), (forUpdate ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (*fd < 0) rc = LastError();
+  }
+  close(pathFd);
+  if (rc == NO_ERROR && locked) {
+    rc = Lock(*fd, forUpdate);
+    if (rc != NO_ERROR) close(*fd);
+  }
   return rc;
+}
+
+// Whether the file reads back the instant set, at a stamp's two-second
+// resolution.
+bool ReadsBack(const timespec& present, std::int64_t instant) {
+  return present.tv_sec >= instant && present.tv_sec < instant + 2;
 }
 
 }  // namespace
@@ -96,15 +152,14 @@ USHORT DosOpen2(PCSZ pszFileName, HFILE* phf, USHORT* pusAction, ULONG /*ulFileS
       (access != OPEN_ACCESS_READONLY && access != OPEN_ACCESS_READWRITE) ||
       (share != OPEN_SHARE_DENYREADWRITE && share != OPEN_SHARE_DENYNONE))
     return ERROR_INVALID_PARAMETER;
-  std::string path;
-  if (const USHORT rc = QualifyName(pszFileName, path); rc != NO_ERROR) return rc;
   OpenFile file;
+  if (const USHORT rc = QualifyName(pszFileName, file.path); rc != NO_ERROR) return rc;
   file.forUpdate = access == OPEN_ACCESS_READWRITE;
-  file.hidden = IsHiddenName(SplitLast(path).second);
-  if (const USHORT rc = Open(path, file.forUpdate, share == OPEN_SHARE_DENYREADWRITE, &file.fd);
+  if (const USHORT rc =
+          Open(file.path, file.forUpdate, share == OPEN_SHARE_DENYREADWRITE, &file.fd);
       rc != NO_ERROR)
     return rc;
-  *phf = Keep(file);
+  *phf = Keep(std::move(file));
   *pusAction = FILE_EXISTED;
   return NO_ERROR;
 }
@@ -135,8 +190,9 @@ USHORT DosQFileInfo(HFILE hf, USHORT usInfoLevel, FILESTATUS* pInfo, USHORT cbIn
   status.cbFileAlloc = sx.stx_blocks * 512;  // st_blocks counts 512-byte units
   status.attrFile = static_cast<USHORT>(
       (HasNoWriteBit(sx.stx_mode) || OnReadOnlyMount(file->fd) ? FILE_READONLY : 0) |
-      (file->hidden ? FILE_HIDDEN : 0));
+      (IsHiddenName(SplitLast(file->path).second) ? FILE_HIDDEN : 0));
   std::memcpy(pInfo, &status, sizeof status);
+  lastRead = LastRead{file->path, {makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_ino}};
   return NO_ERROR;
 }
 
@@ -152,20 +208,34 @@ USHORT DosSetFileInfo(HFILE hf, USHORT usInfoLevel, const FILESTATUS* pInfo, USH
   struct stat st {};
   if (fstat(file->fd, &st) != 0) return LastError();
   tzset();
-  // futimens: [0] the access time, [1] the last-write time.
+  // futimens: [0] the access time, [1] the last-write time. Only the
+  // last-write stamp carries its offset.
   const Stamp stamps[2] = {{wanted.fdateLastAccess, wanted.ftimeLastAccess},
                            {wanted.fdateLastWrite, wanted.ftimeLastWrite}};
-  const timespec present[2] = {st.st_atim, st.st_mtim};
+  const SHORT zones[2] = {TIMEZONE_UNDEFINED, wanted.timezoneLastWrite};
   timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_OMIT}};
   bool changes = false;
   for (int i = 0; i < 2; ++i) {
-    if (stamps[i].IsZero() || stamps[i] == StampOfTime(present[i].tv_sec)) continue;
-    const std::optional<std::int64_t> instant = TimeOfStamp(stamps[i]);
+    if (stamps[i].IsZero()) continue;
+    const std::optional<std::int64_t> exact = TimeOfStampAt(stamps[i], zones[i]);
+    const std::optional<std::int64_t> instant = exact ? exact : TimeOfStamp(stamps[i]);
     if (!instant) return ERROR_INVALID_PARAMETER;  // before anything is written
+    const timespec& present = i == 0 ? st.st_atim : st.st_mtim;
+    // The same stamp is left alone with its full precision; with its offset
+    // known it must be the same instant too.
+    if (stamps[i] == StampOfTime(present.tv_sec) && (!exact || ReadsBack(present, *exact)))
+      continue;
     times[i] = {static_cast<time_t>(*instant), 0};
     changes = true;
   }
-  if (changes && futimens(file->fd, times) != 0) return LastError();
+  if (!changes) return NO_ERROR;
+  if (futimens(file->fd, times) != 0) return LastError();
+  // A file system may ignore or round what it was given, and say nothing.
+  if (fstat(file->fd, &st) != 0) return LastError();
+  const timespec present[2] = {st.st_atim, st.st_mtim};
+  for (int i = 0; i < 2; ++i)
+    if (times[i].tv_nsec != UTIME_OMIT && !ReadsBack(present[i], times[i].tv_sec))
+      return ERROR_WRITE_FAULT;
   return NO_ERROR;
 }
 

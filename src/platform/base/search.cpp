@@ -1,7 +1,9 @@
-// The directory search: one directory stream behind the system search
-// handle. An entry's kind comes from readdir where it can; a status call is
-// made only where the kind (links, unknown types) or the read-only bit needs
-// it.
+// The directory search: the system search handle hands out, one per call,
+// the entries that its first call read. The directory is read whole and
+// closed again at once, so no search ever holds a volume busy, however far
+// the caller goes. An entry's kind comes from readdir where it can; a
+// status call is made only where the kind (links, unknown types) or the
+// read-only bit needs it.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +14,8 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/base/drives.h"
 #include "platform/base/paths.h"
@@ -24,17 +28,17 @@ namespace {
 
 constexpr USHORT kExcluding = FILE_HIDDEN | FILE_SYSTEM | FILE_DIRECTORY;
 
-struct Search {
-  DIR* stream = nullptr;
-  std::optional<NamePattern> pattern;
-  USHORT mask = 0;
-  bool readOnlyMount = false;
+struct Entry {
+  std::string name;
+  USHORT attr;
+};
 
-  void End() {
-    if (stream != nullptr) closedir(stream);
-    stream = nullptr;
-    pattern.reset();
-  }
+struct Search {
+  std::vector<Entry> entries;
+  std::size_t next = 0;
+  USHORT end = ERROR_NO_MORE_FILES;  // what follows the last entry
+
+  void Reset() { *this = Search{}; }
 };
 
 Search systemSearch;
@@ -78,37 +82,56 @@ std::optional<USHORT> AttributesOf(int dirfd, const char* name, unsigned char ty
   return attr;
 }
 
-void Fill(FILEFINDBUF* found, const char* name, USHORT attr, USHORT* pcSearch) {
-  const std::size_t length = std::strlen(name);  // at most NAME_MAX
-  found->attrFile = attr;
-  found->cchName = static_cast<UCHAR>(length);
-  std::memcpy(found->achName, name, length + 1);
+// Whether the result record holds a name: one that does not fit is never
+// returned, never cut.
+bool Fits(std::string_view name) {
+  return name.size() < sizeof FILEFINDBUF::achName;
+}
+
+void Fill(FILEFINDBUF* found, const Entry& entry, USHORT* pcSearch) {
+  found->attrFile = entry.attr;
+  found->cchName = static_cast<USHORT>(entry.name.size());
+  std::memcpy(found->achName, entry.name.c_str(), entry.name.size() + 1);
   *pcSearch = 1;
 }
 
 USHORT NextEntry(FILEFINDBUF* found, USHORT* pcSearch) {
   Search& s = systemSearch;
-  if (s.stream == nullptr) return ERROR_NO_MORE_FILES;
+  if (s.next == s.entries.size()) {
+    const USHORT end = s.end;
+    s.Reset();
+    return end;
+  }
+  Fill(found, s.entries[s.next++], pcSearch);
+  return NO_ERROR;
+}
+
+// Every entry of the directory that the pattern and the mask take, into
+// the search; a failure while reading ends its entries with that code.
+USHORT ReadDirectory(const std::string& dir, const NamePattern& pattern, USHORT mask,
+                     Search& search) {
+  DIR* stream = opendir(dir.c_str());
+  if (stream == nullptr) return LastError();
+  const bool readOnlyMount = IsReadOnlyMount(dirfd(stream));
   for (;;) {
     errno = 0;
-    const dirent* entry = readdir(s.stream);
+    const dirent* entry = readdir(stream);
     if (entry == nullptr) break;
-    if (!s.pattern->Matches(entry->d_name)) continue;
-    const auto attr =
-        AttributesOf(dirfd(s.stream), entry->d_name, entry->d_type, s.mask, s.readOnlyMount);
-    if (!attr) continue;
-    Fill(found, entry->d_name, *attr, pcSearch);
-    return NO_ERROR;
+    if (!Fits(entry->d_name) || !pattern.Matches(entry->d_name)) continue;
+    if (const auto attr =
+            AttributesOf(dirfd(stream), entry->d_name, entry->d_type, mask, readOnlyMount))
+      search.entries.push_back({entry->d_name, *attr});
   }
-  const int error = errno;
-  s.End();
-  return error != 0 ? ErrorOfErrno(error) : ERROR_NO_MORE_FILES;
+  if (errno != 0) search.end = LastError();
+  closedir(stream);
+  return NO_ERROR;
 }
 
 // A name without wildcards names one entry; it is looked up, not searched
 // for, and its letters count as they stand.
 USHORT FindExact(const std::string& dir, const std::string& name, USHORT mask, FILEFINDBUF* found,
                  USHORT* pcSearch) {
+  if (!Fits(name)) return ERROR_FILENAME_EXCED_RANGE;
   const int dirfd = open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (dirfd < 0) return LastError();
   USHORT rc = ERROR_NO_MORE_FILES;
@@ -117,7 +140,7 @@ USHORT FindExact(const std::string& dir, const std::string& name, USHORT mask, F
     if (!name.empty() && errno != ENOENT) rc = LastError();
   } else if (const auto attr =
                  AttributesOf(dirfd, name.c_str(), DT_UNKNOWN, mask, IsReadOnlyMount(dirfd))) {
-    Fill(found, name.c_str(), *attr, pcSearch);
+    Fill(found, {name, *attr}, pcSearch);
     rc = NO_ERROR;
   }
   close(dirfd);
@@ -140,18 +163,16 @@ USHORT DosFindFirst2(PCSZ pszFileSpec, HDIR* phdir, USHORT usAttribute, FILEFIND
   if (phdir == nullptr || usInfoLevel != FIL_STANDARD) return ERROR_INVALID_PARAMETER;
   if (*phdir != HDIR_SYSTEM) return ERROR_INVALID_HANDLE;
   if (const USHORT rc = CheckResultBuffer(pfindbuf, cbBuf, pcSearch); rc != NO_ERROR) return rc;
-  systemSearch.End();
+  systemSearch.Reset();
   std::string qualified;
   if (const USHORT rc = QualifyName(pszFileSpec, qualified); rc != NO_ERROR) return rc;
   const auto [dir, last] = SplitLast(qualified);
   if (!NamePattern::HasWildcards(last))
     return FindExact(std::string(dir), std::string(last), usAttribute, pfindbuf, pcSearch);
-  DIR* stream = opendir(std::string(dir).c_str());
-  if (stream == nullptr) return LastError();
-  systemSearch.stream = stream;
-  systemSearch.pattern.emplace(last);
-  systemSearch.mask = usAttribute;
-  systemSearch.readOnlyMount = IsReadOnlyMount(dirfd(stream));
+  if (const USHORT rc =
+          ReadDirectory(std::string(dir), NamePattern(last), usAttribute, systemSearch);
+      rc != NO_ERROR)
+    return rc;
   return NextEntry(pfindbuf, pcSearch);
 }
 

@@ -27,21 +27,16 @@ bool Local(std::int64_t seconds, tm& local) {
   return localtime_r(&t, &local) != nullptr;
 }
 
-}  // namespace
-
-Stamp StampOfTime(std::int64_t seconds) {
-  tm local{};
-  if (!Local(seconds, local)) return {};
-  const int year = local.tm_year + 1900;
-  if (year < kFirstYear || year > kLastYear) return {};
-  const int second = local.tm_sec > 59 ? 59 : local.tm_sec;  // a leap second
-  return {MakeFDate(static_cast<unsigned>(local.tm_mday), static_cast<unsigned>(local.tm_mon + 1),
-                    static_cast<unsigned>(year - kFirstYear)),
-          MakeFTime(static_cast<unsigned>(second / 2), static_cast<unsigned>(local.tm_min),
-                    static_cast<unsigned>(local.tm_hour))};
+// Whether an instant reads as the wanted local time.
+bool ReadsAs(std::int64_t seconds, const tm& wanted) {
+  tm back{};
+  return Local(seconds, back) && back.tm_year == wanted.tm_year && back.tm_mon == wanted.tm_mon &&
+         back.tm_mday == wanted.tm_mday && back.tm_hour == wanted.tm_hour &&
+         back.tm_min == wanted.tm_min && back.tm_sec == wanted.tm_sec;
 }
 
-std::optional<std::int64_t> TimeOfStamp(Stamp stamp) {
+// The fields of a stamp as a local time; nothing for a field out of range.
+std::optional<tm> LocalTimeOf(Stamp stamp) {
   const int year = kFirstYear + FDateYear(stamp.date);
   const int month = FDateMonth(stamp.date);
   const int day = FDateDay(stamp.date);
@@ -58,7 +53,28 @@ std::optional<std::int64_t> TimeOfStamp(Stamp stamp) {
   wanted.tm_hour = hours;
   wanted.tm_min = minutes;
   wanted.tm_sec = twosecs * 2;
-  const std::int64_t asUtc = timegm(&wanted);
+  return wanted;
+}
+
+}  // namespace
+
+Stamp StampOfTime(std::int64_t seconds) {
+  tm local{};
+  if (!Local(seconds, local)) return {};
+  const int year = local.tm_year + 1900;
+  if (year < kFirstYear || year > kLastYear) return {};
+  const int second = local.tm_sec > 59 ? 59 : local.tm_sec;  // a leap second
+  return {MakeFDate(static_cast<unsigned>(local.tm_mday), static_cast<unsigned>(local.tm_mon + 1),
+                    static_cast<unsigned>(year - kFirstYear)),
+          MakeFTime(static_cast<unsigned>(second / 2), static_cast<unsigned>(local.tm_min),
+                    static_cast<unsigned>(local.tm_hour))};
+}
+
+std::optional<std::int64_t> TimeOfStamp(Stamp stamp) {
+  const std::optional<tm> wanted = LocalTimeOf(stamp);
+  if (!wanted) return std::nullopt;
+  tm copy = *wanted;
+  const std::int64_t asUtc = timegm(&copy);
   // The local time minus each offset in effect around it; those that read
   // back as the same local time are its instants.
   std::optional<std::int64_t> first;
@@ -66,15 +82,18 @@ std::optional<std::int64_t> TimeOfStamp(Stamp stamp) {
     tm around{};
     if (!Local(probe, around)) continue;
     const std::int64_t candidate = asUtc - around.tm_gmtoff;
-    tm back{};
-    if (!Local(candidate, back)) continue;
-    if (back.tm_year == wanted.tm_year && back.tm_mon == wanted.tm_mon &&
-        back.tm_mday == wanted.tm_mday && back.tm_hour == wanted.tm_hour &&
-        back.tm_min == wanted.tm_min && back.tm_sec == wanted.tm_sec &&
-        (!first || candidate < *first))
-      first = candidate;
+    if (ReadsAs(candidate, *wanted) && (!first || candidate < *first)) first = candidate;
   }
   return first;
+}
+
+std::optional<std::int64_t> TimeOfStampAt(Stamp stamp, SHORT timezone) {
+  const std::optional<tm> wanted = LocalTimeOf(stamp);
+  if (!wanted || timezone == TIMEZONE_UNDEFINED) return std::nullopt;
+  tm copy = *wanted;
+  const std::int64_t instant = timegm(&copy) + std::int64_t{timezone} * 60;
+  if (!ReadsAs(instant, *wanted)) return std::nullopt;
+  return instant;
 }
 
 }  // namespace platform

@@ -24,4 +24,8 @@ Stamp StampOfTime(std::int64_t seconds);
 // overlap; nothing for a field out of range or a time inside a gap.
 std::optional<std::int64_t> TimeOfStamp(Stamp stamp);
 
+// The instant of a stamp in local time with the offset `timezone` (minutes
+// west), where that is the offset of that local time; else nothing.
+std::optional<std::int64_t> TimeOfStampAt(Stamp stamp, SHORT timezone);
+
 }  // namespace platform

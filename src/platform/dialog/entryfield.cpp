@@ -1,14 +1,18 @@
 // The entry field class: one line of text, at most the text limit long (32
-// until EM_SETTEXTLIMIT says otherwise). What the user types goes into the
-// record and is reported with EN_CHANGE.
+// until EM_SETTEXTLIMIT says otherwise). Whatever changes what the field
+// shows (keys, a paste, a drop, undo, an assistive tool setting the text
+// through the accessibility interface) goes into the record and is
+// reported with EN_CHANGE.
 //
 // The limit counts the bytes of the program's text, as the buffers that
-// the program reads the text into do; a key that would pass it is
-// refused. An edit changes only the bytes of what it changed: a name that
-// is not valid UTF-8 keeps its bytes outside the edit.
+// the program reads the text into do; an edit that would pass it is
+// refused whole, never shortened (a shortened path names another file).
+// An edit changes only the bytes of what it changed: a name that is not
+// valid UTF-8 keeps its bytes outside the edit.
 #include <QLineEdit>
 #include <QValidator>
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "platform/dialog/controls.h"
@@ -36,9 +40,8 @@ EntryFieldState* StateOf(Window* w) {
   return w ? dynamic_cast<EntryFieldState*>(w->state.get()) : nullptr;
 }
 
-// Refuses an edit that would make the text longer than the limit in bytes
-// (the line edit's own limit counts UTF-16 units, never more than the
-// bytes). A text set longer by the program can still be shortened.
+// Refuses an edit that would make the text longer than the limit in bytes.
+// A text set longer by the program can still be shortened.
 class ByteLimit : public QValidator {
  public:
   ByteLimit(HWND hwnd, QObject* parent) : QValidator(parent), hwnd_(hwnd) {}
@@ -55,11 +58,17 @@ class ByteLimit : public QValidator {
   HWND hwnd_;
 };
 
-void Edited(HWND hwnd, const QString& text) {
+void Changed(HWND hwnd, const QString& shown) {
   Window* w = Find(hwnd);
   EntryFieldState* state = StateOf(w);
   if (!state || state->syncing) return;
-  w->text = EditedProgramText(w->text, text, state->edit->cursorPosition());
+  std::string text = EditedProgramText(w->text, shown, state->edit->cursorPosition());
+  // A text set whole passes the validator by: the limit holds for it too.
+  if (text.size() > std::max(state->limit, w->text.size())) {
+    state->showText(*w);
+    return;
+  }
+  w->text = std::move(text);
   NotifyOwnerFromLoop(hwnd, EN_CHANGE);
 }
 
@@ -69,15 +78,17 @@ void CreateEntryFieldControl(Window& control, QWidget* parent) {
   const HWND hwnd = control.hwnd;
   auto state = std::make_unique<EntryFieldState>();
   auto* edit = new QLineEdit(parent);
-  edit->setMaxLength(kDefaultTextLimit);
+  // The line edit's own limit would cut what is pasted to fit: the byte
+  // limit below refuses it whole instead.
+  edit->setMaxLength(std::numeric_limits<int>::max());
   // A margin is the field's frame; without it the text stands bare. The
   // field always scrolls with the cursor, ES_AUTOSCROLL or not.
   edit->setFrame((control.style & ES_MARGIN) != 0);
   edit->setValidator(new ByteLimit(hwnd, edit));
   state->edit = edit;
   state->showText(control);
-  QObject::connect(edit, &QLineEdit::textEdited, edit,
-                   [hwnd](const QString& text) { Edited(hwnd, text); });
+  QObject::connect(edit, &QLineEdit::textChanged, edit,
+                   [hwnd](const QString& text) { Changed(hwnd, text); });
   TagControlWidget(edit, control);
   control.widget = edit;
   control.state = std::move(state);
@@ -89,9 +100,7 @@ MRESULT EntryFieldWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
   if (!state) return WinDefWindowProc(hwnd, msg, mp1, mp2);
   switch (msg) {
     case EM_SETTEXTLIMIT: {
-      const int limit = USHORT1FROMMP(mp1);
-      state->limit = static_cast<std::size_t>(limit);
-      if (state->edit) state->edit->setMaxLength(limit);
+      state->limit = USHORT1FROMMP(mp1);
       if (w->text.size() > state->limit) {
         w->text.resize(WholeCharactersWithin(w->text, state->limit));
         state->showText(*w);

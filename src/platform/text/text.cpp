@@ -75,12 +75,23 @@ std::string EditedProgramText(std::string_view before, const QString& shown, qsi
   while (first + 1 < boundaries.size() && boundaries[first + 1].shown <= same) ++first;
   std::size_t last = first;  // boundaries[last]: where the edit ends
   while (boundaries[last].shown < old.size() - sameEnd) ++last;
-  const qsizetype kept = boundaries[first].shown;
-  const qsizetype keptEnd = old.size() - boundaries[last].shown;
-
-  std::string out(before.substr(0, boundaries[first].byte));
-  out += ToProgramText(shown.mid(kept, shown.size() - kept - keptEnd));
-  out += before.substr(boundaries[last].byte);
+  auto edited = [&] {
+    const qsizetype kept = boundaries[first].shown;
+    const qsizetype keptEnd = old.size() - boundaries[last].shown;
+    std::string out(before.substr(0, boundaries[first].byte));
+    out += ToProgramText(shown.mid(kept, shown.size() - kept - keptEnd));
+    out += before.substr(boundaries[last].byte);
+    return out;
+  };
+  std::string out = edited();
+  // Bytes that are not UTF-8, kept on both sides of an edit, can meet and
+  // join into a character that the field does not show: then what the field
+  // shows takes their place, one character more on each side at a time.
+  while (FromProgramText(out) != shown && (first > 0 || last + 1 < boundaries.size())) {
+    if (first > 0) --first;
+    if (last + 1 < boundaries.size()) ++last;
+    out = edited();
+  }
   return out;
 }
 

@@ -17,7 +17,9 @@ std::string ToProgramText(const QString& text);
 // The program's text after the user edited the shown form of `before` into
 // `shown`, with the cursor left at `cursor` (in `shown`): the bytes of the
 // start and the end that the edit left alone stay as they were (invalid
-// ones too); only the edited middle is new.
+// ones too); only the edited middle is new. It always shows as `shown`:
+// kept bytes that would join into another character are given up for what
+// the field shows.
 std::string EditedProgramText(std::string_view before, const QString& shown, qsizetype cursor);
 
 // The number of characters that `text` shows (a byte that is not UTF-8
