@@ -32,9 +32,9 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# A display of our own.
+# A display of our own, of the size a script asks for in $e2e_screen.
 source "$here/../../scripts/xvfb.sh"
-start_xvfb || fail "no X display"
+start_xvfb "${e2e_screen:-}" || fail "no X display"
 
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=C.UTF-8 TZ=UTC
@@ -87,6 +87,18 @@ screen_shows() {
     [ "$code" -lt 128 ] && break
   done
   [ "$code" -eq 0 ] || { cat "$work/screen.txt" >&2; fail "screen lacks: $1"; }
+}
+
+# Waits until the keyboard focus is on the wanted element, a line of
+# "window title | role | name" as a screen reader follows it.
+focus_is() {
+  local code
+  for _ in 1 2 3; do
+    code=0
+    /usr/bin/python3 "$here/focus.py" "$1" >"$work/focus.txt" 2>&1 || code=$?
+    [ "$code" -lt 128 ] && break
+  done
+  [ "$code" -eq 0 ] || { cat "$work/focus.txt" >&2; fail "the focus is not on: $1"; }
 }
 
 # Waits until a window of ours holds an element with the wanted text (a

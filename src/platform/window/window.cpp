@@ -9,6 +9,7 @@
 #include "platform/window/queue.h"
 #include "platform/window/records.h"
 #include "platform/window/timer.h"
+#include "platform/window/title.h"
 
 namespace platform {
 namespace {
@@ -161,8 +162,7 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ pszText) {
   platform::Window* w = Find(hwnd);
   if (!w) return FALSE;
   w->text = pszText ? pszText : "";
-  if (w->widget && w->widget->isWindow())
-    w->widget->setWindowTitle(platform::FromProgramText(w->text));
+  if (w->widget && w->widget->isWindow()) platform::ShowWindowTitle(w->widget, w->text);
   return TRUE;
 }
 

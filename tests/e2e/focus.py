@@ -1,0 +1,52 @@
+"""Waits until the element that has the keyboard focus in the running
+Dayloom is the wanted one, as a screen reader follows the focus through the
+accessibility bus: a line "title | role | name" (its window's title, its
+role and its name). Prints what it saw last and fails if it never is."""
+import sys
+import time
+
+import pyatspi
+
+MAX_DEPTH = 8
+
+
+def focused(node, depth):
+    if node is None or depth > MAX_DEPTH:
+        return None
+    if node.getState().contains(pyatspi.STATE_FOCUSED):
+        return node
+    for child in node:
+        found = focused(child, depth + 1)
+        if found is not None:
+            return found
+    return None
+
+
+def focus_line():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is None or app.name != "dayloom":
+            continue
+        for window in app:
+            if window is None or not window.getState().contains(pyatspi.STATE_ACTIVE):
+                continue
+            node = focused(window, 0)
+            if node is not None:
+                return " | ".join([window.name or "", node.getRoleName(), node.name or ""])
+    return "(no focus)"
+
+
+def main():
+    wanted = sys.argv[1]
+    line = ""
+    for _ in range(50):
+        line = focus_line()
+        if line == wanted:
+            print(line)
+            return 0
+        time.sleep(0.1)
+    print(line)
+    return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
