@@ -1,7 +1,9 @@
 """Waits until the element that has the keyboard focus in the running
 Dayloom is the wanted one, as a screen reader follows the focus through the
 accessibility bus: a line "title | role | name" (its window's title, its
-role and its name). Prints what it saw last and fails if it never is."""
+role and its name), and "... | text" for the text it holds where that is
+wanted too; "title | *" for any element of that window. Prints what it saw
+last and fails if it never is."""
 import sys
 import time
 
@@ -15,6 +17,9 @@ def focused(node, depth):
         return None
     if node.getState().contains(pyatspi.STATE_FOCUSED):
         return node
+    # A list's current item reads as focused whether or not the list is.
+    if node.getRoleName() == "list":
+        return None
     for child in node:
         found = focused(child, depth + 1)
         if found is not None:
@@ -22,7 +27,7 @@ def focused(node, depth):
     return None
 
 
-def focus_line():
+def focus_line(with_text):
     for app in pyatspi.Registry.getDesktop(0):
         if app is None or app.name != "dayloom":
             continue
@@ -31,7 +36,13 @@ def focus_line():
                 continue
             node = focused(window, 0)
             if node is not None:
-                return " | ".join([window.name or "", node.getRoleName(), node.name or ""])
+                parts = [window.name or "", node.getRoleName(), node.name or ""]
+                if with_text:
+                    try:
+                        parts.append(node.queryText().getText(0, -1))
+                    except NotImplementedError:
+                        parts.append("")
+                return " | ".join(parts)
     return "(no focus)"
 
 
@@ -39,8 +50,8 @@ def main():
     wanted = sys.argv[1]
     line = ""
     for _ in range(50):
-        line = focus_line()
-        if line == wanted:
+        line = focus_line(wanted.count(" | ") > 2)
+        if line == wanted or (wanted.endswith(" | *") and line.startswith(wanted[:-1])):
             print(line)
             return 0
         time.sleep(0.1)

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Dayloom among other windows, without a window manager and under openbox,
 # on two screens side by side: the frame's saved geometry comes back as it
-# was saved, on the screen it was saved on, and dialogs stand where their
+# was saved, on the screen it was saved on; dialogs stand where their
 # templates put them, moved only as far as needed into the area that a
-# panel leaves.
+# panel leaves; after a message box the keyboard is where it was.
 e2e_screen=2048x768
 source "$(dirname "$0")/lib.sh"
 
@@ -158,11 +158,97 @@ dialogs_stay_inside_the_work_area() {
     fail "chooser at $chooser above a 40-pel panel, at $bare_chooser without"
 }
 
+# Keys pressed as they come, into whatever window has the keyboard: no
+# window is made to take it first.
+press() { xdotool key --delay 50 "$@"; }
+
+# "File not Found" over the chooser, then the confirmation of a stamp over
+# the calendar: once each box is closed, the next keys reach the window
+# that had them before it, at the control that had them.
+keyboard_comes_back_after_a_box() {
+  [ "${1:-}" = openbox ] && start_wm
+  local files="$work/files"
+  mkdir -p "$files"
+  : >"$files/notes.md"
+  cd "$files"
+  start faketime -f '@2025-01-15 10:00:00'
+  if [ "${1:-}" = openbox ]; then
+    # The window manager gives the new window the keyboard.
+    focus_is "Dayloom | text | Dayloom"
+    press ctrl+d
+  else
+    key "$wid" ctrl+d
+  fi
+  find_window "Choose File to Datestamp"
+  focus_is "Choose File to Datestamp | list | Drives"
+  # Past the directory and file lists and the check box to File Name.
+  press Tab Tab Tab Tab ctrl+a m i s s Return
+  focus_is "File not Found | *"
+  press Return
+  press i n g
+  focus_is "Choose File to Datestamp | text | File Name | missing"
+  press ctrl+a n o t e s period m d Return
+  find_window "Change File Date"
+  focus_is "Change File Date | list | Year"
+  press alt+o
+  focus_is "$files/notes.md | *"
+  press Return
+  press ctrl+n
+  screen_shows "     February 2025"
+  press F3
+  expect_exit_0
+}
+
 run "Saved geometry comes back exactly on the second screen, five times (no window manager)" \
   saved_geometry_round_trips
+# Keys pressed as they come, into whatever window has the keyboard: no
+# window is made to take it first.
+press() { xdotool key --delay 50 "$@"; }
+
+# "File not Found" over the chooser, then the confirmation of a stamp over
+# the calendar: once each box is closed, the next keys reach the window
+# that had them before it, at the control that had them.
+keyboard_comes_back_after_a_box() {
+  [ "${1:-}" = openbox ] && start_wm
+  local files="$work/files"
+  mkdir -p "$files"
+  : >"$files/notes.md"
+  cd "$files"
+  start faketime -f '@2025-01-15 10:00:00'
+  if [ "${1:-}" = openbox ]; then
+    # The window manager gives the new window the keyboard.
+    focus_is "Dayloom | text | Dayloom"
+    press ctrl+d
+  else
+    key "$wid" ctrl+d
+  fi
+  find_window "Choose File to Datestamp"
+  focus_is "Choose File to Datestamp | list | Drives"
+  # Past the directory and file lists and the check box to File Name.
+  press Tab Tab Tab Tab ctrl+a m i s s Return
+  focus_is "File not Found | *"
+  press Return
+  press i n g
+  focus_is "Choose File to Datestamp | text | File Name | missing"
+  press ctrl+a n o t e s period m d Return
+  find_window "Change File Date"
+  focus_is "Change File Date | list | Year"
+  press alt+o
+  focus_is "$files/notes.md | *"
+  press Return
+  press ctrl+n
+  screen_shows "     February 2025"
+  press F3
+  expect_exit_0
+}
+
 run "Saved geometry comes back exactly on the second screen, five times (openbox)" \
   saved_geometry_round_trips openbox
 run "Dialogs keep their place where it fits, else move just inside the work area" \
   dialogs_stay_inside_the_work_area
+run "After a message box the keyboard is back where it was (no window manager)" \
+  keyboard_comes_back_after_a_box
+run "After a message box the keyboard is back where it was (openbox)" \
+  keyboard_comes_back_after_a_box openbox
 
 finish

@@ -461,7 +461,7 @@ USHORT WinProcessDlg(HWND hwndDlg) {
   if (!state->dismissed) {
     StackOverOwner(*widget, Find(hwndDlg)->owner);
     widget->setWindowModality(Qt::ApplicationModal);
-    widget->show();
+    ShowTakingKeyboard(widget);
     host().DialogStarted(hwndDlg);
     // The procedure may destroy its dialog: the loop looks it up each turn.
     RunModalLoop([hwndDlg] {
@@ -490,14 +490,9 @@ BOOL WinDismissDlg(HWND hwndDlg, USHORT usResult) {
   state->dismissed = true;
   state->result = usResult;
   if (QWidget* widget = WidgetOf(hwndDlg)) {
-    // Only while the program has the keyboard: never taken from another.
     const bool active = QApplication::activeWindow() != nullptr;
     widget->hide();
-    // The keyboard goes back to the owner's window, as a window manager
-    // would hand it back; without one, nothing would have it.
-    if (QWidget* owner = WidgetOf(Find(hwndDlg)->owner); active && owner) {
-      owner->window()->activateWindow();
-    }
+    if (active) ReturnKeyboardTo(Find(hwndDlg)->owner);
   }
   WakeLoop();  // the dialog's loop may be waiting for Qt's events
   return TRUE;

@@ -1,4 +1,5 @@
 // Window records: creation, destruction, messages, texts and positions.
+#include <QApplication>
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
@@ -84,6 +85,17 @@ void NotifyResized(HWND hwnd, QSize oldSize, QSize newSize) {
 
 void NotifyShown(HWND hwnd) {
   Invalidate(hwnd);
+}
+
+void ShowTakingKeyboard(QWidget* window) {
+  const bool active = QApplication::activeWindow() != nullptr;
+  window->show();
+  if (active) window->activateWindow();
+}
+
+void ReturnKeyboardTo(HWND owner) {
+  const Window* w = Find(owner);
+  if (w && w->widget) w->widget->window()->activateWindow();
 }
 
 MRESULT DeliverPosted(const QMSG& qmsg) {
