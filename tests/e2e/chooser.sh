@@ -61,9 +61,36 @@ escape_ends_the_chooser_where_it_was_left() {
   expect_exit_0
 }
 
+# A directory change that fails refills the list; the keys then act from
+# its first item, so End goes to its last one, not to "/".
+after_a_refused_change_end_goes_to_the_last_directory() {
+  local dirs="$work/dirs"
+  mkdir -p "$dirs/aaa" "$dirs/bbb" "$dirs/zzz"
+  : >"$dirs/bbb/inside.txt"
+  cd "$dirs"
+  start env
+  key "$wid" ctrl+d
+  find_window "Choose File to Datestamp"
+  focus_is "Choose File to Datestamp | list | Drives"
+  key "$dlg" Tab End
+  focus_is "Choose File to Datestamp | list | Directories"
+  rmdir "$dirs/zzz"
+  key "$dlg" Return
+  window_shows "Choose File to Datestamp | list item | bbb | "
+  grep -q "Choose File to Datestamp | list item | zzz | " "$work/windows.txt" &&
+    fail "zzz is still listed"
+  key "$dlg" End Return
+  window_shows "Choose File to Datestamp | list item | inside.txt | "
+  key "$dlg" Escape
+  key "$wid" F3
+  expect_exit_0
+}
+
 run "Ctrl+D lists the directory; a file is chosen by keys" \
   ctrl_d_lists_the_directory_and_a_file_is_chosen_by_keys
 run "Escape ends the chooser; the next opening starts where it was left" \
   escape_ends_the_chooser_where_it_was_left
+run "After a refused directory change, End goes to the last directory" \
+  after_a_refused_change_end_goes_to_the_last_directory
 
 finish

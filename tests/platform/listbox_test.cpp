@@ -477,3 +477,63 @@ TEST_F(ListBoxTest, TheWidestItemIsTheOneOfMostCharactersNotBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// After a refill the keys act from the first item, which stays unselected:
+// End goes to the last item, not to the first (where Qt's keys go from no
+// item at all), and no key acts from an item that is gone.
+TEST_F(ListBoxTest, AfterARefillTheKeysActFromTheFirstItemUnselected) {
+  QAbstractItemView* view = View();
+  ASSERT_NE(view, nullptr);
+  view->window()->show();
+  view->setFocus();
+  for (const char* t : {"/", "..", "aaa", "bbb", "zzz"}) Insert(LIT_END, t);
+  platform_testing::Pump();
+  QTest::keyClick(view, Qt::Key_End);
+  platform_testing::Pump();
+  ASSERT_EQ(Selection(), 4);
+
+  Send(LM_DELETEALL, 0, 0);
+  for (const char* t : {"/", "..", "aaa", "bbb"}) Insert(LIT_END, t);
+  platform_testing::Pump();
+  EXPECT_EQ(Selection(), LIT_NONE);
+  EXPECT_TRUE(view->selectionModel()->selectedRows().isEmpty());
+  EXPECT_EQ(view->currentIndex().row(), 0);
+  QTest::keyClick(view, Qt::Key_End);
+  platform_testing::Pump();
+  EXPECT_EQ(Selection(), 3);
+
+  // The selected last item deleted: the keys act from the first again.
+  Send(LM_DELETEITEM, MPFROMSHORT(3), 0);
+  platform_testing::Pump();
+  EXPECT_EQ(view->currentIndex().row(), 0);
+  QTest::keyClick(view, Qt::Key_Down);
+  platform_testing::Pump();
+  EXPECT_EQ(Selection(), 1);
+}
+
+// The list that has the keyboard shows it in its frame; the other does not.
+TEST_F(ListBoxTest, TheListWithTheKeyboardShowsItsFrameHighlighted) {
+  QAbstractItemView* lists[] = {View(kList), View(kOther)};
+  ASSERT_NE(lists[0], nullptr);
+  ASSERT_NE(lists[1], nullptr);
+  QWidget* window = lists[0]->window();
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  const QColor highlight = lists[0]->palette().color(QPalette::Highlight);
+  for (int focused = 0; focused < 2; ++focused) {
+    SCOPED_TRACE(focused == 0 ? "first list focused" : "second list focused");
+    lists[focused]->setFocus();
+    platform_testing::Pump();
+    for (int i = 0; i < 2; ++i) {
+      const QImage image = lists[i]->grab().toImage();
+      const QColor edge = image.pixelColor(0, image.height() / 2);
+      EXPECT_EQ(edge == highlight, i == focused)
+          << "list " << i << " edge " << edge.name().toStdString();
+    }
+  }
+}
+
+}  // namespace
