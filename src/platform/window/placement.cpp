@@ -1,7 +1,7 @@
 // Top-level windows on the desktop. A window manager tells the size of its
 // decorations only once it has taken the window on (on X in
-// _NET_FRAME_EXTENTS, after the window is mapped): a frame placed before
-// that is placed again as soon as they are known, once.
+// _NET_FRAME_EXTENTS, as it maps the window): a frame placed before that is
+// placed again once they are known.
 #include "platform/window/placement.h"
 
 #include <QEvent>
@@ -12,53 +12,37 @@
 #include <climits>
 #include <utility>
 
+#include "platform/window/x11.h"
+
 namespace platform {
 namespace {
 
 constexpr char kWatchName[] = "dayloomFramePlacement";
 
 // Places the window again when its decorations change from those it was
-// placed with, until it has been placed with a window manager's.
+// placed with. A window manager tells them before the window is first
+// exposed, so that is the last look: after it, the window is the user's to
+// move and size.
 class FrameWatch : public QObject {
  public:
   FrameWatch(QWidget* widget, const QMargins& placedWith, FramePlacer place)
       : QObject(widget), widget_(widget), placedWith_(placedWith), place_(std::move(place)) {
     setObjectName(QLatin1String(kWatchName));
-    widget->installEventFilter(this);
     if (QWindow* window = widget->windowHandle()) window->installEventFilter(this);
   }
 
   bool eventFilter(QObject*, QEvent* event) override {
-    switch (event->type()) {
-      case QEvent::Show:
-      case QEvent::Move:
-      case QEvent::Resize:
-      case QEvent::Expose:
-        Check();
-        break;
-      default:
-        break;
-    }
+    if (event->type() != QEvent::Expose || !widget_->isVisible()) return false;
+    const QMargins now = FrameMargins(widget_);
+    if (now != placedWith_) place_(widget_, now);
+    deleteLater();
     return false;
   }
 
  private:
-  void Check() {
-    if (placing_ || !widget_->isVisible()) return;
-    const QMargins now = FrameMargins(widget_);
-    if (now != placedWith_) {
-      placedWith_ = now;
-      placing_ = true;
-      place_(widget_, now);
-      placing_ = false;
-    }
-    if (!now.isNull()) deleteLater();  // the window manager's own: placed for good
-  }
-
   QWidget* widget_;
   QMargins placedWith_;
   FramePlacer place_;
-  bool placing_ = false;
 };
 
 int DistanceSquared(const QRect& rect, QPoint point) {
@@ -88,7 +72,9 @@ QRect ScreenAround(QPoint point) {
 }
 
 QMargins FrameMargins(const QWidget* widget) {
-  // The window's own: the widget's copy is brought up to date only by a move.
+  // On X only what the window manager says: where it does not, Qt measures
+  // the window it put ours in, which can hold invisible shadows too.
+  if (OnX()) return FrameExtents(widget);
   const QWindow* window = widget->windowHandle();
   return window ? window->frameMargins() : QMargins();
 }
@@ -100,7 +86,7 @@ void PlaceFrame(QWidget* widget, const QMargins& expected, FramePlacer place) {
   const QMargins known = FrameMargins(widget);
   const QMargins now = known.isNull() ? expected : known;
   place(widget, now);
-  if (known.isNull()) new FrameWatch(widget, now, std::move(place));
+  if (!widget->isVisible()) new FrameWatch(widget, now, std::move(place));
 }
 
 }  // namespace platform

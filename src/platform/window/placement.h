@@ -21,10 +21,9 @@ QRect ScreenAround(QPoint point);
 QMargins FrameMargins(const QWidget* widget);
 
 // Places a top-level widget, given the decorations its frame has: at once,
-// with `expected` (what is known before the window is mapped, which is
-// usually nothing), and again once the window manager tells other ones,
-// after the window is mapped. Without a window manager there are none, and
-// the first placing stays.
+// with those known or else `expected`, and for a window not shown yet again
+// when it is first exposed, if the window manager told other ones by then.
+// Without a window manager there are none, and the first placing stays.
 using FramePlacer = std::function<void(QWidget* widget, const QMargins& decorations)>;
 void PlaceFrame(QWidget* widget, const QMargins& expected, FramePlacer place);
 
