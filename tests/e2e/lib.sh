@@ -77,42 +77,30 @@ key() {
   xdotool key --delay 50 "$@"
 }
 
-# The screen as a screen reader reads it, once it holds the wanted line.
+# Asks a reader script (reader, wanted text, file for what it saw) until it
+# finds what is wanted, else shows what it saw and fails with the message.
 # A reader killed by a signal (the bus went away under it) is asked again.
-screen_shows() {
+reader_finds() {
   local code
   for _ in 1 2 3; do
     code=0
-    /usr/bin/python3 "$here/screen_text.py" "$1" >"$work/screen.txt" 2>&1 || code=$?
+    /usr/bin/python3 "$here/$1" "$2" >"$3" 2>&1 || code=$?
     [ "$code" -lt 128 ] && break
   done
-  [ "$code" -eq 0 ] || { cat "$work/screen.txt" >&2; fail "screen lacks: $1"; }
+  [ "$code" -eq 0 ] || { cat "$3" >&2; fail "$4"; }
 }
+
+# The screen as a screen reader reads it, once it holds the wanted line.
+screen_shows() { reader_finds screen_text.py "$1" "$work/screen.txt" "screen lacks: $1"; }
 
 # Waits until the keyboard focus is on the wanted element, a line of
 # "window title | role | name" as a screen reader follows it.
-focus_is() {
-  local code
-  for _ in 1 2 3; do
-    code=0
-    /usr/bin/python3 "$here/focus.py" "$1" >"$work/focus.txt" 2>&1 || code=$?
-    [ "$code" -lt 128 ] && break
-  done
-  [ "$code" -eq 0 ] || { cat "$work/focus.txt" >&2; fail "the focus is not on: $1"; }
-}
+focus_is() { reader_finds focus.py "$1" "$work/focus.txt" "the focus is not on: $1"; }
 
 # Waits until a window of ours holds an element with the wanted text (a
 # line of "title | role | name | description", as a screen reader reads
 # it); the reader's last look is in $work/windows.txt.
-window_shows() {
-  local code
-  for _ in 1 2 3; do
-    code=0
-    /usr/bin/python3 "$here/window_items.py" "$1" >"$work/windows.txt" 2>&1 || code=$?
-    [ "$code" -lt 128 ] && break
-  done
-  [ "$code" -eq 0 ] || { cat "$work/windows.txt" >&2; fail "no window shows: $1"; }
-}
+window_shows() { reader_finds window_items.py "$1" "$work/windows.txt" "no window shows: $1"; }
 
 # Waits for a window of ours with that title and sets $dlg.
 find_window() {

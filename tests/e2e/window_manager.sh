@@ -83,11 +83,16 @@ recorded_frame() {
 }
 
 # Configure with "Save Window Position" and "Save values to disk" ticked,
-# OK; waits until the profile is written anew.
+# OK, the frame being on the second screen; waits until the profile is
+# written anew.
 save_position() {
   rm -f "$XDG_CONFIG_HOME/Dayloom/profile"
   key "$wid" ctrl+c
   find_window Configuration
+  # It opens on the screen of its owner, the second one.
+  local x y w h
+  read -r x y w h <<<"$(frame_of "$dlg")"
+  [ "$x" -ge 1024 ] && [ $((x + w)) -le 2048 ] || fail "configuration at $x $y $w $h"
   focus_is "Configuration | list | Foreground"
   # From the foreground list five tab stops on to "Save Window Position".
   key "$dlg" Tab Tab Tab Tab Tab space Tab space Return
@@ -116,24 +121,9 @@ saved_geometry_round_trips() {
   done
 }
 
-# The chooser's template stands it 8 units above the desktop's bottom, the
-# configuration's 30: a 40-pel panel covers the one, not the other.
-dialogs_stay_inside_the_work_area() {
-  local bare_config bare_chooser config chooser
-  start env
-  key "$wid" ctrl+c
-  find_window Configuration
-  bare_config=$(frame_of "$dlg")
-  key "$dlg" Escape
-  key "$wid" ctrl+d
-  find_window "Choose File to Datestamp"
-  bare_chooser=$(frame_of "$dlg")
-  key "$dlg" Escape
-  key "$wid" F3
-  expect_exit_0
-
-  start_wm
-  start_panel 40
+# Starts Dayloom, opens the configuration and the chooser in turn and
+# sets $config and $chooser to their frames.
+frames_of_dialogs() {
   start env
   key "$wid" ctrl+c
   find_window Configuration
@@ -145,6 +135,17 @@ dialogs_stay_inside_the_work_area() {
   key "$dlg" Escape
   key "$wid" F3
   expect_exit_0
+}
+
+# The chooser's template stands it 8 units above the desktop's bottom, the
+# configuration's 30: a 40-pel panel covers the one, not the other.
+dialogs_stay_inside_the_work_area() {
+  local bare_config bare_chooser config chooser
+  frames_of_dialogs
+  bare_config=$config bare_chooser=$chooser
+  start_wm
+  start_panel 40
+  frames_of_dialogs
   local x y w h bx by bw bh
   # Where it fits, the template's place, the decorations' bottom on it.
   read -r x y w h <<<"$config"
@@ -201,47 +202,6 @@ keyboard_comes_back_after_a_box() {
 
 run "Saved geometry comes back exactly on the second screen, five times (no window manager)" \
   saved_geometry_round_trips
-# Keys pressed as they come, into whatever window has the keyboard: no
-# window is made to take it first.
-press() { xdotool key --delay 50 "$@"; }
-
-# "File not Found" over the chooser, then the confirmation of a stamp over
-# the calendar: once each box is closed, the next keys reach the window
-# that had them before it, at the control that had them.
-keyboard_comes_back_after_a_box() {
-  [ "${1:-}" = openbox ] && start_wm
-  local files="$work/files"
-  mkdir -p "$files"
-  : >"$files/notes.md"
-  cd "$files"
-  start faketime -f '@2025-01-15 10:00:00'
-  if [ "${1:-}" = openbox ]; then
-    # The window manager gives the new window the keyboard.
-    focus_is "Dayloom | text | Dayloom"
-    press ctrl+d
-  else
-    key "$wid" ctrl+d
-  fi
-  find_window "Choose File to Datestamp"
-  focus_is "Choose File to Datestamp | list | Drives"
-  # Past the directory and file lists and the check box to File Name.
-  press Tab Tab Tab Tab ctrl+a m i s s Return
-  focus_is "File not Found | *"
-  press Return
-  press i n g
-  focus_is "Choose File to Datestamp | text | File Name | missing"
-  press ctrl+a n o t e s period m d Return
-  find_window "Change File Date"
-  focus_is "Change File Date | list | Year"
-  press alt+o
-  focus_is "$files/notes.md | *"
-  press Return
-  press ctrl+n
-  screen_shows "     February 2025"
-  press F3
-  expect_exit_0
-}
-
 run "Saved geometry comes back exactly on the second screen, five times (openbox)" \
   saved_geometry_round_trips openbox
 run "Dialogs keep their place where it fits, else move just inside the work area" \
