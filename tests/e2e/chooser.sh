@@ -24,13 +24,13 @@ ctrl_d_lists_the_directory_and_a_file_is_chosen_by_keys() {
   window_shows "$chooser | list item | notes.md | "
   grep -q "$chooser | list item | inner.txt | " "$work/windows.txt" &&
     fail "a file of the subdirectory is listed here"
-  sleep 0.5 # the dialog places its focus once it is up
+  focus_is "$chooser | list | Drives"
   # From the drive list to the files, "n" for notes.md, Enter takes it.
   key "$dlg" Tab Tab n Return
   # The chosen file's stamps follow; Esc leaves them as they are.
   find_window "Change File Date"
   window_shows "Change File Date | label | File:  $files/notes.md | "
-  sleep 0.5
+  focus_is "Change File Date | list | Year"
   key "$dlg" Escape
   key "$wid" F3
   expect_exit_0
@@ -41,7 +41,7 @@ escape_ends_the_chooser_where_it_was_left() {
   start env
   key "$wid" ctrl+d
   find_window "Choose File to Datestamp"
-  sleep 0.5
+  focus_is "Choose File to Datestamp | list | Drives"
   # Into "sub" (found by its first letter), then cancel.
   key "$dlg" Tab s Return
   window_shows "Choose File to Datestamp | list item | inner.txt | "
