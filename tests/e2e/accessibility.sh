@@ -32,12 +32,15 @@ controls_are_named_by_their_labels() {
   find_window Configuration
   labels_of Configuration
   labels_hold "dialog | Configuration" \
-    "list | Foreground" "label | Foreground | label for list Foreground" \
-    "list | Backgound" "label | Backgound | label for list Backgound" \
-    "list | Font Size" "label | Font Size | label for list Font Size" \
+    "list | Foreground | labelled by label Foreground" \
+    "label | Foreground | label for list Foreground" \
+    "list | Backgound | labelled by label Backgound" \
+    "label | Backgound | label for list Backgound" \
+    "list | Font Size | labelled by label Font Size" \
+    "label | Font Size | label for list Font Size" \
     "check box | Save Window Position" "check box | Save values to disk"
   # One heading stands over both lists of the birthday.
-  [ "$(grep -cxF "list | Enter Your Birthday" "$work/labels.txt")" -eq 2 ] ||
+  [ "$(grep -c "^list | Enter Your Birthday" "$work/labels.txt")" -eq 2 ] ||
     { cat "$work/labels.txt" >&2; fail "the birthday's lists are not both named by their heading"; }
   key "$dlg" Escape
 
@@ -45,7 +48,9 @@ controls_are_named_by_their_labels() {
   find_window "Choose File to Datestamp"
   labels_of "Choose File to Datestamp"
   labels_hold "dialog | Choose File to Datestamp" \
-    "list | Drives" "list | Directories" "list | Files" \
+    "list | Drives | labelled by label Drives" \
+    "list | Directories | labelled by label Directories" \
+    "list | Files | labelled by label Files" \
     "label | Files | label for list Files" \
     "text | File Name | labelled by label File Name" \
     "label | File Name | label for text File Name" \
@@ -55,7 +60,9 @@ controls_are_named_by_their_labels() {
   find_window "Change File Date"
   labels_of "Change File Date"
   labels_hold "dialog | Change File Date" \
-    "list | Year" "list | Month" "list | Day" "list | Hour" "list | Minute" \
+    "list | Year | labelled by label Year" "list | Month | labelled by label Month" \
+    "list | Day | labelled by label Day" "list | Hour | labelled by label Hour" \
+    "list | Minute | labelled by label Minute" \
     "label | Minute | label for list Minute"
   focus_is "Change File Date | list | Year"
   key "$dlg" alt+h

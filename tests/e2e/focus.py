@@ -17,7 +17,7 @@ def focused(node, depth):
         return None
     if node.getState().contains(pyatspi.STATE_FOCUSED):
         return node
-    # A list's current item reads as focused whether or not the list is.
+    # A list that is not focused holds no focused item.
     if node.getRoleName() == "list":
         return None
     for child in node:

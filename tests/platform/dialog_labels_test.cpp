@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <string>
+#include <utility>
 
 #include "platform/dlg.h"
 #include "support/dialog_items.h"
@@ -124,11 +125,13 @@ TEST_F(DialogLabelsTest, ControlsAreNamedByTheStaticTextPlacedForThem) {
     EXPECT_EQ(Name(control).toStdString(), c.name) << "control " << c.id;
     EXPECT_EQ(LabelledBy(control).toStdString(), c.label) << "control " << c.id;
   }
-  // The entry field's relation, from its own side as a reader asks for it.
-  const auto relations = QAccessible::queryAccessibleInterface(ControlWidget(dialog, kField))
-                             ->relations(QAccessible::Label);
-  ASSERT_EQ(relations.size(), 1);
-  EXPECT_EQ(relations.front().first->text(QAccessible::Name), QStringLiteral("Left"));
+  // The relations from the controls' side, as a reader asks for them.
+  for (const auto& [id, label] : {std::pair{kField, "Left"}, std::pair{kNear, "Near"}}) {
+    const auto relations = QAccessible::queryAccessibleInterface(ControlWidget(dialog, id))
+                               ->relations(QAccessible::Label);
+    ASSERT_EQ(relations.size(), 1) << id;
+    EXPECT_EQ(relations.front().first->text(QAccessible::Name).toStdString(), label) << id;
+  }
   EXPECT_EQ(Name(dialog_items::DialogWidget(kTitled)).toStdString(), "Labelled");
   WinDestroyWindow(dialog);
 }

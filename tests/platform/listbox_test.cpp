@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QScrollBar>
 #include <QTest>
 #include <random>
@@ -534,6 +535,42 @@ TEST_F(ListBoxTest, TheListWithTheKeyboardShowsItsFrameHighlighted) {
           << "list " << i << " edge " << edge.name().toStdString();
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A screen reader reads the items, which one is selected and which one the
+// keys act on, and after a refill the new items, not the old ones.
+TEST_F(ListBoxTest, AScreenReaderReadsTheItemsTheSelectionAndTheKeyboardPosition) {
+  QAbstractItemView* view = View();
+  ASSERT_NE(view, nullptr);
+  view->window()->show();
+  view->setFocus();
+  for (const char* t : {"zero", "one", "two"}) Insert(LIT_END, t);
+  Send(LM_SELECTITEM, MPFROMSHORT(1), MPFROMSHORT(TRUE));
+  platform_testing::Pump();
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(list->tableInterface(), nullptr);
+  EXPECT_EQ(list->role(), QAccessible::List);
+  ASSERT_EQ(list->childCount(), 3);
+  EXPECT_EQ(list->child(1)->text(QAccessible::Name), QStringLiteral("one"));
+  EXPECT_TRUE(list->child(1)->state().selected);
+  EXPECT_TRUE(list->child(1)->state().focused);
+  EXPECT_FALSE(list->child(0)->state().selected);
+  EXPECT_EQ(list->tableInterface()->selectedRows(), QList<int>{1});
+  EXPECT_EQ(list->indexOfChild(list->child(2)), 2);
+
+  Send(LM_DELETEALL, 0, 0);
+  for (const char* t : {"alpha", "beta"}) Insert(LIT_END, t);
+  platform_testing::Pump();
+  ASSERT_EQ(list->childCount(), 2);
+  EXPECT_EQ(list->child(0)->text(QAccessible::Name), QStringLiteral("alpha"));
+  EXPECT_FALSE(list->child(0)->state().selected);
+  EXPECT_TRUE(list->child(0)->state().focused);
+  EXPECT_TRUE(list->tableInterface()->selectedRows().isEmpty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // once per batch of changes (before Qt gets to handle input or the next
 // round of events), never once per item.
 #include <QAbstractListModel>
+#include <QAccessible>
 #include <QEvent>
 #include <QListView>
 #include <QMouseEvent>
@@ -17,6 +18,7 @@
 #include <memory>
 
 #include "platform/dialog/controls.h"
+#include "platform/dialog/listbox_accessible.h"
 #include "platform/dialog/listbox_items.h"
 #include "platform/text/text.h"
 
@@ -396,6 +398,11 @@ MRESULT SetTopIndex(HWND hwnd, ListBoxState& state, SHORT pos) {
   return TRUE;
 }
 
+QAccessibleInterface* AccessibleFactory(const QString&, QObject* object) {
+  if (auto* view = dynamic_cast<ListBoxView*>(object)) return NewListBoxAccessible(view);
+  return nullptr;
+}
+
 }  // namespace
 
 void SyncListBoxView(HWND hwnd) {
@@ -455,6 +462,11 @@ void FitListBoxToRows(HWND listBox) {
 }
 
 void CreateListBoxControl(Window& control, QWidget* parent) {
+  static const bool installed = [] {
+    QAccessible::installFactory(AccessibleFactory);
+    return true;
+  }();
+  (void)installed;
   const HWND hwnd = control.hwnd;
   auto state = std::make_unique<ListBoxState>();
   auto* view = new ListBoxView(hwnd, parent);
