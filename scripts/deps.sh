@@ -9,7 +9,7 @@ dayloom_packages=(
   desktop-file-utils appstream dpkg-dev file
   weston xwayland qt6-wayland
   openbox fuse3 libfuse3-dev lintian groff-base man-db xdg-utils
-  xclip e2fsprogs util-linux
+  xclip e2fsprogs util-linux python3-xlib x11-xserver-utils
 )
 
 dayloom_install_deps() {

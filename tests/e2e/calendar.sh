@@ -21,7 +21,7 @@ configure_saves_colours_for_the_next_start() {
   start env
   key "$wid" ctrl+c
   find_window Configuration
-  sleep 0.5  # the dialog places its focus once it is up
+  focus_is "Configuration | list | Foreground"
   # Foreground White -> Yellow, background Dk. Blue -> Dk. Red, then tick
   # "Save values to disk" (five tab stops on) and press OK with Enter.
   key "$dlg" Up Tab Down Down Down Tab Tab Tab Tab Tab space

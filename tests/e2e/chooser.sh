@@ -24,13 +24,13 @@ ctrl_d_lists_the_directory_and_a_file_is_chosen_by_keys() {
   window_shows "$chooser | list item | notes.md | "
   grep -q "$chooser | list item | inner.txt | " "$work/windows.txt" &&
     fail "a file of the subdirectory is listed here"
-  sleep 0.5 # the dialog places its focus once it is up
+  focus_is "$chooser | list | Drives"
   # From the drive list to the files, "n" for notes.md, Enter takes it.
   key "$dlg" Tab Tab n Return
   # The chosen file's stamps follow; Esc leaves them as they are.
   find_window "Change File Date"
   window_shows "Change File Date | label | File:  $files/notes.md | "
-  sleep 0.5
+  focus_is "Change File Date | list | Year"
   key "$dlg" Escape
   key "$wid" F3
   expect_exit_0
@@ -41,7 +41,7 @@ escape_ends_the_chooser_where_it_was_left() {
   start env
   key "$wid" ctrl+d
   find_window "Choose File to Datestamp"
-  sleep 0.5
+  focus_is "Choose File to Datestamp | list | Drives"
   # Into "sub" (found by its first letter), then cancel.
   key "$dlg" Tab s Return
   window_shows "Choose File to Datestamp | list item | inner.txt | "
@@ -61,9 +61,36 @@ escape_ends_the_chooser_where_it_was_left() {
   expect_exit_0
 }
 
+# A directory change that fails refills the list; the keys then act from
+# its first item, so End goes to its last one, not to "/".
+after_a_refused_change_end_goes_to_the_last_directory() {
+  local dirs="$work/dirs"
+  mkdir -p "$dirs/aaa" "$dirs/bbb" "$dirs/zzz"
+  : >"$dirs/bbb/inside.txt"
+  cd "$dirs"
+  start env
+  key "$wid" ctrl+d
+  find_window "Choose File to Datestamp"
+  focus_is "Choose File to Datestamp | list | Drives"
+  key "$dlg" Tab End
+  focus_is "Choose File to Datestamp | list | Directories"
+  rmdir "$dirs/zzz"
+  key "$dlg" Return
+  window_shows "Choose File to Datestamp | list item | bbb | "
+  grep -q "Choose File to Datestamp | list item | zzz | " "$work/windows.txt" &&
+    fail "zzz is still listed"
+  key "$dlg" End Return
+  window_shows "Choose File to Datestamp | list item | inside.txt | "
+  key "$dlg" Escape
+  key "$wid" F3
+  expect_exit_0
+}
+
 run "Ctrl+D lists the directory; a file is chosen by keys" \
   ctrl_d_lists_the_directory_and_a_file_is_chosen_by_keys
 run "Escape ends the chooser; the next opening starts where it was left" \
   escape_ends_the_chooser_where_it_was_left
+run "After a refused directory change, End goes to the last directory" \
+  after_a_refused_change_end_goes_to_the_last_directory
 
 finish

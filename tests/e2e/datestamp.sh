@@ -18,7 +18,7 @@ the_chosen_stamp_is_written_and_nothing_else_moves() {
   start env
   key "$wid" ctrl+d
   find_window "Choose File to Datestamp"
-  sleep 0.5 # the dialog places its focus once it is up
+  focus_is "Choose File to Datestamp | list | Drives"
   key "$dlg" Tab Tab n Return
   find_window "Change File Date"
   local title="Change File Date"
@@ -28,7 +28,7 @@ the_chosen_stamp_is_written_and_nothing_else_moves() {
   window_shows "$title | list item | 1990 | "
   grep -q "$title | label | File Size 12     Space Allocated " "$work/windows.txt" ||
     fail "no sizes shown"
-  sleep 0.5
+  focus_is "$title | list | Year"
   # The lists opened on the file's own stamp: OK writes it at 0 seconds.
   key "$dlg" alt+o
   window_shows "$file | label | Date and time changed to"

@@ -1,9 +1,8 @@
 """Works a text field of the running Dayloom through the accessibility bus,
 as an assistive tool (a screen reader, an on-screen keyboard, dictation)
-does: "focus TITLE ROLE" waits until the keyboard is on an element of that
-role in the window titled TITLE; "set TITLE TEXT" puts TEXT into the window's
-text field through its editable-text interface, without a key press, and
-prints what the field then holds."""
+does: "set TITLE TEXT" puts TEXT into the text field of the window titled
+TITLE through its editable-text interface, without a key press, and prints
+what the field then holds."""
 import sys
 import time
 
@@ -43,14 +42,6 @@ def first(title, wanted):
     return None
 
 
-def focus(title, role):
-    node = first(title, lambda n: n.getState().contains(pyatspi.STATE_FOCUSED) and n.getRoleName() == role)
-    if node is None:
-        print("no %s has the keyboard in %s" % (role, title))
-        return 1
-    return 0
-
-
 def set_text(title, text):
     node = first(title, lambda n: n.getRoleName() == "text")
     if node is None:
@@ -63,8 +54,11 @@ def set_text(title, text):
 
 
 def main():
-    command, title, what = sys.argv[1:4]
-    return focus(title, what) if command == "focus" else set_text(title, what)
+    command, title, text = sys.argv[1:4]
+    if command != "set":
+        print("usage: field_text.py set TITLE TEXT")
+        return 2
+    return set_text(title, text)
 
 
 if __name__ == "__main__":

@@ -17,7 +17,7 @@ the_name_an_assistive_tool_sets_is_the_one_taken() {
   start env
   key "$wid" ctrl+d
   find_window "$chooser"
-  keyboard_on "$chooser" list
+  focus_is "$chooser | list | *"
   # "b.txt" selected in the file list shows in the field; then the tool
   # sets another name there without a key press.
   key "$dlg" Tab Tab b
@@ -45,9 +45,9 @@ a_pasted_path_too_long_is_refused_whole() {
   start env
   key "$wid" ctrl+d
   find_window "$chooser"
-  keyboard_on "$chooser" list
+  focus_is "$chooser | list | *"
   key "$dlg" Tab Tab Tab Tab
-  keyboard_on "$chooser" text
+  focus_is "$chooser | text | *"
   key "$dlg" ctrl+a ctrl+v alt+o
   window_shows "Unrecognized path | label | Error 206 retrieving path information | "
   local box

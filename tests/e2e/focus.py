@@ -1,6 +1,9 @@
-"""Waits until the keyboard is in the running Dayloom's window of the given
-title, as a screen reader tells it: the window is active and an element in
-it has the focus. Prints what it saw last and fails when that never came."""
+"""Waits until the element that has the keyboard focus in the running
+Dayloom is the wanted one, as a screen reader follows the focus through the
+accessibility bus: a line "title | role | name" (its window's title, its
+role and its name), and "... | text" for the text it holds where that is
+wanted too; "title | *" for any element of that window. Prints what it saw
+last and fails if it never is."""
 import sys
 import time
 
@@ -9,47 +12,50 @@ import pyatspi
 MAX_DEPTH = 8
 
 
-def focused_element(node, depth):
+def focused(node, depth):
     if node is None or depth > MAX_DEPTH:
         return None
     if node.getState().contains(pyatspi.STATE_FOCUSED):
         return node
+    # A list that is not focused holds no focused item.
+    if node.getRoleName() == "list":
+        return None
     for child in node:
-        found = focused_element(child, depth + 1)
+        found = focused(child, depth + 1)
         if found is not None:
             return found
     return None
 
 
-def look(title):
-    """The focused element of the wanted window once it is active, and a line
-    for each window of ours."""
-    seen = []
+def focus_line(with_text):
     for app in pyatspi.Registry.getDesktop(0):
         if app is None or app.name != "dayloom":
             continue
         for window in app:
-            if window is None:
+            if window is None or not window.getState().contains(pyatspi.STATE_ACTIVE):
                 continue
-            active = window.getState().contains(pyatspi.STATE_ACTIVE)
-            seen.append(f"{window.name} | {'active' if active else 'inactive'}")
-            if window.name == title and active:
-                found = focused_element(window, 0)
-                if found is not None:
-                    return found, seen
-    return None, seen
+            node = focused(window, 0)
+            if node is not None:
+                parts = [window.name or "", node.getRoleName(), node.name or ""]
+                if with_text:
+                    try:
+                        parts.append(node.queryText().getText(0, -1))
+                    except NotImplementedError:
+                        parts.append("")
+                return " | ".join(parts)
+    return "(no focus)"
 
 
 def main():
-    title = sys.argv[1]
-    seen = []
-    for _ in range(100):
-        found, seen = look(title)
-        if found is not None:
-            print(f"{title} | {found.getRoleName()} | {found.name or ''}")
+    wanted = sys.argv[1]
+    line = ""
+    for _ in range(50):
+        line = focus_line(wanted.count(" | ") > 2)
+        if line == wanted or (wanted.endswith(" | *") and line.startswith(wanted[:-1])):
+            print(line)
             return 0
         time.sleep(0.1)
-    print("\n".join(seen) if seen else "(no windows)")
+    print(line)
     return 1
 
 

@@ -32,9 +32,9 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# A display of our own.
+# A display of our own, of the size a script asks for in $e2e_screen.
 source "$here/../../scripts/xvfb.sh"
-start_xvfb || fail "no X display"
+start_xvfb "${e2e_screen:-}" || fail "no X display"
 
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=C.UTF-8 TZ=UTC
@@ -78,38 +78,44 @@ key() {
   xdotool key --delay 50 "$@"
 }
 
-# Runs a reader of the accessibility bus (a script here, its argument, the
-# file for what it prints) until it answers; one killed by a signal (the bus
-# went away under it) is asked again. Its status is the reader's.
-ask_reader() {
+# Asks a reader script (reader, wanted text, file for what it saw) until it
+# finds what is wanted, else shows what it saw and fails with the message.
+# A reader killed by a signal (the bus went away under it) is asked again.
+reader_finds() {
   local code
   for _ in 1 2 3; do
     code=0
     /usr/bin/python3 "$here/$1" "$2" >"$3" 2>&1 || code=$?
     [ "$code" -lt 128 ] && break
   done
-  return "$code"
+  [ "$code" -eq 0 ] || { cat "$3" >&2; fail "$4"; }
 }
 
 # The screen as a screen reader reads it, once it holds the wanted line.
-screen_shows() {
-  ask_reader screen_text.py "$1" "$work/screen.txt" ||
-    { cat "$work/screen.txt" >&2; fail "screen lacks: $1"; }
-}
+screen_shows() { reader_finds screen_text.py "$1" "$work/screen.txt" "screen lacks: $1"; }
+
+# Waits until the keyboard focus is on the wanted element, a line of
+# "window title | role | name" as a screen reader follows it.
+focus_is() { reader_finds focus.py "$1" "$work/focus.txt" "the focus is not on: $1"; }
 
 # Waits until a window of ours holds an element with the wanted text (a
 # line of "title | role | name | description", as a screen reader reads
 # it); the reader's last look is in $work/windows.txt.
-window_shows() {
-  ask_reader window_items.py "$1" "$work/windows.txt" ||
-    { cat "$work/windows.txt" >&2; fail "no window shows: $1"; }
-}
+window_shows() { reader_finds window_items.py "$1" "$work/windows.txt" "no window shows: $1"; }
 
-# Waits until the keyboard is on an element of that role (list, text...) in
-# the window with that title, as the accessibility bus tells it.
-keyboard_on() {
-  /usr/bin/python3 "$here/field_text.py" focus "$1" "$2" >"$work/focus.txt" 2>&1 ||
-    { cat "$work/focus.txt" >&2; fail "the keyboard is not on a $2 in $1"; }
+# Starts openbox, sets $wm to its pid and waits until it manages the screen
+# (a window manager that ended before leaves its mark behind).
+start_openbox() {
+  xprop -root -remove _NET_SUPPORTING_WM_CHECK
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm=$!
+  pids+=("$wm")
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  cat "$work/openbox.log" >&2
+  fail "openbox did not start"
 }
 
 # Waits for a window of ours with that title and sets $dlg.

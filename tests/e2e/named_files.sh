@@ -36,8 +36,7 @@ launch() {
 keyboard_in() {
   find_window "$1"
   [ -n "$wm" ] || xdotool windowfocus --sync "$dlg"
-  ask_reader focus.py "$1" "$work/focus.txt" ||
-    { cat "$work/focus.txt" >&2; fail "the keyboard is not in $1"; }
+  focus_is "$1 | *"
 }
 
 # Real key presses into whichever window has the keyboard.
@@ -101,21 +100,8 @@ cancel_on_the_second_leaves_it_as_it_was() {
   [ "$(stats "$files/b.txt")" = "$before" ] || fail "b.txt is now $(stats "$files/b.txt"), was $before"
 }
 
-# openbox, once it manages the screen.
-start_window_manager() {
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  wm=$!
-  pids+=("$wm")
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
-  done
-  cat "$work/openbox.log" >&2
-  fail "openbox did not start"
-}
-
 under_a_window_manager_each_dialog_gets_the_keyboard_and_lies_on_the_screen() {
-  start_window_manager
+  start_openbox
   make_files a.txt b.txt
   launch a.txt b.txt
   stamp_in_dialog a.txt

@@ -60,14 +60,14 @@ a_long_name_is_stamped_and_the_drive_ejected_while_dayloom_runs() {
   start env
   key "$wid" ctrl+d
   find_window "$chooser"
-  keyboard_on "$chooser" list
+  focus_is "$chooser | list | *"
   # To the drive "stick" by its first letter, and into it.
   key "$dlg" s Return
   window_shows "$chooser | list item | $name | "
   key "$dlg" Tab Tab l Return
   find_window "Change File Date"
   window_shows "Change File Date | label | File:  $file | "
-  keyboard_on "Change File Date" list
+  focus_is "Change File Date | list | *"
   key "$dlg" alt+o
   close_box "$file" "Date and time changed to"
   [ "$(stat -c %y "$file")" = "1990-12-21 14:05:00.000000000 +0000" ] ||
@@ -79,7 +79,7 @@ a_long_name_is_stamped_and_the_drive_ejected_while_dayloom_runs() {
   find_window "$chooser"
   window_shows "$chooser | list item | / | /"
   grep -q "| list item | stick |" "$work/windows.txt" && fail "the ejected drive is listed"
-  keyboard_on "$chooser" list
+  focus_is "$chooser | list | *"
   key "$dlg" Escape
   key "$wid" F3
   expect_exit_0
@@ -95,10 +95,10 @@ a_stamp_the_volume_ignores_is_a_failure() {
   start env
   key "$wid" ctrl+d
   find_window "$chooser"
-  keyboard_on "$chooser" list
+  focus_is "$chooser | list | *"
   key "$dlg" Tab Tab i Return
   find_window "Change File Date"
-  keyboard_on "Change File Date" list
+  focus_is "Change File Date | list | *"
   key "$dlg" Down alt+o
   close_box "$file" "Error 29 updating file information"
   close_box "$file" "Error updating file information"

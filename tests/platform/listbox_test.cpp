@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QScrollBar>
 #include <QTest>
 #include <random>
@@ -474,6 +475,102 @@ TEST_F(ListBoxTest, TheWidestItemIsTheOneOfMostCharactersNotBytes) {
   Insert(LIT_END, narrow.c_str(), kOther);
   platform_testing::Pump();
   EXPECT_EQ(scrolling->horizontalScrollBar()->maximum(), range);
+}
+
+}  // namespace
+
+namespace {
+
+// After a refill the keys act from the first item, which stays unselected:
+// End goes to the last item, not to the first (where Qt's keys go from no
+// item at all), and no key acts from an item that is gone.
+TEST_F(ListBoxTest, AfterARefillTheKeysActFromTheFirstItemUnselected) {
+  QAbstractItemView* view = View();
+  ASSERT_NE(view, nullptr);
+  view->window()->show();
+  view->setFocus();
+  for (const char* t : {"/", "..", "aaa", "bbb", "zzz"}) Insert(LIT_END, t);
+  platform_testing::Pump();
+  QTest::keyClick(view, Qt::Key_End);
+  platform_testing::Pump();
+  ASSERT_EQ(Selection(), 4);
+
+  Send(LM_DELETEALL, 0, 0);
+  for (const char* t : {"/", "..", "aaa", "bbb"}) Insert(LIT_END, t);
+  platform_testing::Pump();
+  EXPECT_EQ(Selection(), LIT_NONE);
+  EXPECT_TRUE(view->selectionModel()->selectedRows().isEmpty());
+  EXPECT_EQ(view->currentIndex().row(), 0);
+  QTest::keyClick(view, Qt::Key_End);
+  platform_testing::Pump();
+  EXPECT_EQ(Selection(), 3);
+
+  // The selected last item deleted: the keys act from the first again.
+  Send(LM_DELETEITEM, MPFROMSHORT(3), 0);
+  platform_testing::Pump();
+  EXPECT_EQ(view->currentIndex().row(), 0);
+  QTest::keyClick(view, Qt::Key_Down);
+  platform_testing::Pump();
+  EXPECT_EQ(Selection(), 1);
+}
+
+// The list that has the keyboard shows it in its frame; the other does not.
+TEST_F(ListBoxTest, TheListWithTheKeyboardShowsItsFrameHighlighted) {
+  QAbstractItemView* lists[] = {View(kList), View(kOther)};
+  ASSERT_NE(lists[0], nullptr);
+  ASSERT_NE(lists[1], nullptr);
+  QWidget* window = lists[0]->window();
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  const QColor highlight = lists[0]->palette().color(QPalette::Highlight);
+  for (int focused = 0; focused < 2; ++focused) {
+    SCOPED_TRACE(focused == 0 ? "first list focused" : "second list focused");
+    lists[focused]->setFocus();
+    platform_testing::Pump();
+    for (int i = 0; i < 2; ++i) {
+      const QImage image = lists[i]->grab().toImage();
+      const QColor edge = image.pixelColor(0, image.height() / 2);
+      EXPECT_EQ(edge == highlight, i == focused)
+          << "list " << i << " edge " << edge.name().toStdString();
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A screen reader reads the items, which one is selected and which one the
+// keys act on, and after a refill the new items, not the old ones.
+TEST_F(ListBoxTest, AScreenReaderReadsTheItemsTheSelectionAndTheKeyboardPosition) {
+  QAbstractItemView* view = View();
+  ASSERT_NE(view, nullptr);
+  view->window()->show();
+  view->setFocus();
+  for (const char* t : {"zero", "one", "two"}) Insert(LIT_END, t);
+  Send(LM_SELECTITEM, MPFROMSHORT(1), MPFROMSHORT(TRUE));
+  platform_testing::Pump();
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(list->tableInterface(), nullptr);
+  EXPECT_EQ(list->role(), QAccessible::List);
+  ASSERT_EQ(list->childCount(), 3);
+  EXPECT_EQ(list->child(1)->text(QAccessible::Name), QStringLiteral("one"));
+  EXPECT_TRUE(list->child(1)->state().selected);
+  EXPECT_TRUE(list->child(1)->state().focused);
+  EXPECT_FALSE(list->child(0)->state().selected);
+  EXPECT_EQ(list->tableInterface()->selectedRows(), QList<int>{1});
+  EXPECT_EQ(list->indexOfChild(list->child(2)), 2);
+
+  Send(LM_DELETEALL, 0, 0);
+  for (const char* t : {"alpha", "beta"}) Insert(LIT_END, t);
+  platform_testing::Pump();
+  ASSERT_EQ(list->childCount(), 2);
+  EXPECT_EQ(list->child(0)->text(QAccessible::Name), QStringLiteral("alpha"));
+  EXPECT_FALSE(list->child(0)->state().selected);
+  EXPECT_TRUE(list->child(0)->state().focused);
+  EXPECT_TRUE(list->tableInterface()->selectedRows().isEmpty());
 }
 
 }  // namespace

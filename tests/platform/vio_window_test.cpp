@@ -273,7 +273,36 @@ TEST_F(ShownSurface, TheAccessibleTextIsTheVisibleRows) {
   }
   EXPECT_EQ(accessible->text(QAccessible::Value), shown);
   EXPECT_EQ(platform::SurfaceAccessibleText(hvps), shown);
-  EXPECT_EQ(accessible->role(), QAccessible::StaticText);
+  // A text that is read, not edited, of one line a row, named as its window.
+  EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+  EXPECT_TRUE(accessible->state().readOnly);
+  EXPECT_TRUE(accessible->state().multiLine);
+  window->widget->setWindowTitle(QStringLiteral("Calendar window"));
+  EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Calendar window"));
+  int start = 0;
+  int end = 0;
+  EXPECT_EQ(text->textAtOffset(shown.indexOf(QLatin1String("December")), QAccessible::LineBoundary,
+                               &start, &end),
+            QStringLiteral("     December 2024\n"));
+}
+
+// A reader that starts listening reads the text as it then is: what a tick
+// changes after that is all it is told, never the whole text again.
+TEST_F(ShownSurface, AReaderThatStartsListeningIsToldOnlyWhatChangesFromThen) {
+  Write("12:34:55", 1, 12);
+  ProcessEvents();  // nobody listens, nothing is told
+  std::vector<std::pair<QString, QString>> updates;
+  platform::WatchAnnouncements([&](const QAccessibleTextUpdateEvent& event) {
+    updates.emplace_back(event.textRemoved(), event.textInserted());
+  });
+  QAccessible::setActive(true);  // as the accessibility bridge does when a reader arrives
+  QAccessible::setActive(false);
+  Write("12:34:56", 1, 12);
+  ProcessEvents();
+  platform::WatchAnnouncements({});
+  ASSERT_EQ(updates.size(), 1u);
+  EXPECT_EQ(updates[0].first, QStringLiteral("5"));
+  EXPECT_EQ(updates[0].second, QStringLiteral("6"));
 }
 
 TEST_F(ShownSurface, AssistiveTechnologyHearsOfChangedVisibleRows) {

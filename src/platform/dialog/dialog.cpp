@@ -4,26 +4,36 @@
 // Geometry: a horizontal dialog unit is a quarter of the dialog font's
 // average character width, a vertical one an eighth of its height; the
 // template's origin is the lower left. The template's size is the dialog's
-// client area, and its position is taken from the lower left of the primary
-// screen (as frame positions are), placing the top left of the window frame.
+// client area; its position is that of the lower left of the whole window,
+// decorations included, from the lower left of the desktop (as frame
+// positions are). The dialog stays there wherever it fits, and is moved only
+// as far as it must to lie wholly inside the available area (panels left
+// out) of the screen that holds its owner.
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
 
 #include "platform/dialog/controls.h"
 #include "platform/host/host.h"
 #include "platform/text/text.h"
+#include "platform/window/placement.h"
 #include "platform/window/queue.h"
 #include "platform/window/resources.h"
+#include "platform/window/title.h"
 
 namespace platform {
 namespace {
@@ -244,6 +254,101 @@ Qt::WindowFlags FlagsOf(const DlgTemplate& t) {
   return flags;
 }
 
+// Places the dialog's window from the lower left of the desktop, then into
+// the area its owner's screen leaves to windows.
+void PlaceDialog(QWidget* dialog, QPoint fromLowerLeft, HWND owner, bool titled) {
+  const QWidget* ownerWindow = WidgetOf(owner) ? WidgetOf(owner)->window() : nullptr;
+  const QScreen* screen = ownerWindow && ownerWindow->screen() ? ownerWindow->screen()
+                                                               : QGuiApplication::primaryScreen();
+  const QRect area = screen ? screen->availableGeometry() : VirtualDesktop();
+  // Until the window manager tells, a title bar is expected to come with the
+  // decorations that the owner's window has.
+  const QMargins expected = titled && ownerWindow ? FrameMargins(ownerWindow) : QMargins();
+  PlaceFrame(dialog, expected, [=](QWidget* w, const QMargins& decorations) {
+    const QRect desktop = VirtualDesktop();
+    const QSize outer = w->size().grownBy(decorations);
+    const int left = std::clamp(desktop.left() + fromLowerLeft.x(), area.left(),
+                                std::max(area.left(), area.right() + 1 - outer.width()));
+    const int top =
+        std::clamp(desktop.bottom() + 1 - fromLowerLeft.y() - outer.height(), area.top(),
+                   std::max(area.top(), area.bottom() + 1 - outer.height()));
+    w->setGeometry(QRect(QPoint(left + decorations.left(), top + decorations.top()), w->size()));
+  });
+}
+
+// What assistive technology calls the controls. A list, an entry field or a
+// check box is named by, and related to, the static text that its template
+// places for it: the nearest one on its left on the same line, else the one
+// just above it, whose bottom edge lies at most a line above its top edge or
+// half the text's height below it, and that spans the most of its width
+// (headings are centred over lists that their neighbours' headings overlap).
+// A check box keeps its own text as its name.
+bool IsLabelText(const DlgItemTemplate& item) {
+  if (item.windowClass != WC_STATIC || (item.style & SS_PRIMARYSTYLES) == SS_ICON || !item.text)
+    return false;
+  return std::string_view(item.text).find_first_not_of(' ') != std::string_view::npos;
+}
+
+bool IsLabelled(const DlgItemTemplate& item) {
+  if (item.windowClass == WC_LISTBOX || item.windowClass == WC_ENTRYFIELD) return true;
+  const ULONG primary = item.style & BS_PRIMARYSTYLES;
+  return item.windowClass == WC_BUTTON && (primary == BS_CHECKBOX || primary == BS_AUTOCHECKBOX);
+}
+
+constexpr int kLineUnits = 8;  // a line of text, in vertical dialog units
+
+const DlgItemTemplate* LabelOf(std::span<const DlgItemTemplate> items,
+                               const DlgItemTemplate& control) {
+  const DlgItemTemplate* left = nullptr;
+  const DlgItemTemplate* above = nullptr;
+  int aboveGap = 0;
+  int aboveSpan = 0;
+  for (const DlgItemTemplate& item : items) {
+    if (!IsLabelText(item)) continue;
+    const int middle = item.y + item.cy / 2;
+    if (middle >= control.y && middle <= control.y + control.cy && item.x + item.cx <= control.x) {
+      if (!left || item.x + item.cx > left->x + left->cx) left = &item;
+      continue;
+    }
+    const int gap = item.y - (control.y + control.cy);
+    const int span =
+        std::min(item.x + item.cx, control.x + control.cx) - std::max(item.x, control.x);
+    if (span <= 0 || gap > kLineUnits || 2 * gap < -item.cy) continue;
+    if (!above || std::abs(gap) < aboveGap || (std::abs(gap) == aboveGap && span > aboveSpan)) {
+      above = &item;
+      aboveGap = std::abs(gap);
+      aboveSpan = span;
+    }
+  }
+  return left ? left : above;
+}
+
+// `controls` holds the window made of each item, in the template's order.
+void LabelControls(std::span<const DlgItemTemplate> items, const std::vector<HWND>& controls) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (!IsLabelled(items[i])) continue;
+    const DlgItemTemplate* label = LabelOf(items, items[i]);
+    if (!label) continue;
+    QWidget* control = WidgetOf(controls[i]);
+    auto* text = qobject_cast<QLabel*>(WidgetOf(controls[label - items.data()]));
+    if (!control || !text) continue;
+    text->setBuddy(control);
+    if (items[i].windowClass == WC_LISTBOX)  // a list's name is never its label's by itself
+      control->setAccessibleName(text->text().trimmed());
+  }
+}
+
+// A dialog is named by its title; one whose title is empty by its heading,
+// its first static text.
+void NameDialog(QWidget& dialog, const DlgTemplate& t) {
+  if (t.title && *t.title) return;
+  for (const DlgItemTemplate& item : t.items) {
+    if (!IsLabelText(item)) continue;
+    dialog.setAccessibleName(FromProgramText(item.text).trimmed());
+    return;
+  }
+}
+
 // The window manager keeps the dialog above the window of its owner.
 void StackOverOwner(QWidget& dialog, HWND owner) {
   const QWidget* ownerWidget = WidgetOf(owner);
@@ -321,20 +426,21 @@ HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
 
   auto* widget = new DialogWidget(hwnd, (t->fcf & FCF_TITLEBAR) == 0);
   widget->setWindowFlags(FlagsOf(*t));
-  widget->setWindowTitle(FromProgramText(w->text));
   widget->setObjectName(QStringLiteral("dialog-%1").arg(t->id));
   w->widget = widget;
 
   const DialogUnits du = UnitsOf(widget->font());
   const QSize size(du.x(t->cx), du.y(t->cy));
   widget->setFixedSize(size);
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect desktop = screen->geometry();
-    widget->move(desktop.left() + du.x(t->x), desktop.bottom() + 1 - du.y(t->y) - size.height());
-  }
+  PlaceDialog(widget, QPoint(du.x(t->x), du.y(t->y)), hwndOwner, (t->fcf & FCF_TITLEBAR) != 0);
+  ShowWindowTitle(widget, w->text);
 
-  for (const DlgItemTemplate& item : t->items) CreateControl(hwnd, hmod, item, du, size.height());
+  std::vector<HWND> controls;
+  for (const DlgItemTemplate& item : t->items)
+    controls.push_back(CreateControl(hwnd, hmod, item, du, size.height()));
   ShowDefaultButton(hwnd);
+  LabelControls(t->items, controls);
+  NameDialog(*widget, *t);
 
   w = Find(hwnd);
   if (!w) return NULLHANDLE;
@@ -355,7 +461,7 @@ USHORT WinProcessDlg(HWND hwndDlg) {
   if (!state->dismissed) {
     StackOverOwner(*widget, Find(hwndDlg)->owner);
     widget->setWindowModality(Qt::ApplicationModal);
-    widget->show();
+    ShowTakingKeyboard(widget);
     host().DialogStarted(hwndDlg);
     // The procedure may destroy its dialog: the loop looks it up each turn.
     RunModalLoop([hwndDlg] {
@@ -384,14 +490,9 @@ BOOL WinDismissDlg(HWND hwndDlg, USHORT usResult) {
   state->dismissed = true;
   state->result = usResult;
   if (QWidget* widget = WidgetOf(hwndDlg)) {
-    // Only while the program has the keyboard: never taken from another.
     const bool active = QApplication::activeWindow() != nullptr;
     widget->hide();
-    // The keyboard goes back to the owner's window, as a window manager
-    // would hand it back; without one, nothing would have it.
-    if (QWidget* owner = WidgetOf(Find(hwndDlg)->owner); active && owner) {
-      owner->window()->activateWindow();
-    }
+    if (active) ReturnKeyboardTo(Find(hwndDlg)->owner);
   }
   WakeLoop();  // the dialog's loop may be waiting for Qt's events
   return TRUE;

@@ -3,9 +3,11 @@
 // once per batch of changes (before Qt gets to handle input or the next
 // round of events), never once per item.
 #include <QAbstractListModel>
+#include <QAccessible>
 #include <QEvent>
 #include <QListView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -16,6 +18,7 @@
 #include <memory>
 
 #include "platform/dialog/controls.h"
+#include "platform/dialog/listbox_accessible.h"
 #include "platform/dialog/listbox_items.h"
 #include "platform/text/text.h"
 
@@ -133,7 +136,9 @@ class ListBoxView : public QListView {
   // Input is handled against the rows of the records, never stale ones.
   bool event(QEvent* e) override {
     if (IsInput(e)) SyncListBoxView(hwnd_);
-    return QListView::event(e);
+    const bool handled = QListView::event(e);
+    if (e->type() == QEvent::Paint) drawFocusFrame();  // over the frame just drawn
+    return handled;
   }
   bool viewportEvent(QEvent* e) override {
     if (IsInput(e)) SyncListBoxView(hwnd_);
@@ -149,6 +154,24 @@ class ListBoxView : public QListView {
   void updateGeometries() override {
     QListView::updateGeometries();
     ScrollAsAsked(hwnd_);
+  }
+
+  // A list that has the keyboard says so: its frame is drawn in the
+  // highlight colour (the style draws no focus there), and the item the keys
+  // act on is marked.
+  void focusInEvent(QFocusEvent* e) override {
+    QListView::focusInEvent(e);
+    update();
+  }
+  void focusOutEvent(QFocusEvent* e) override {
+    QListView::focusOutEvent(e);
+    update();
+  }
+  void drawFocusFrame() {
+    if (!hasFocus()) return;
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Highlight));
+    for (int i = 0; i < frameWidth(); ++i) painter.drawRect(rect().adjusted(i, i, -1 - i, -1 - i));
   }
 
   // A click on the item that is already selected selects it again, and
@@ -375,6 +398,11 @@ MRESULT SetTopIndex(HWND hwnd, ListBoxState& state, SHORT pos) {
   return TRUE;
 }
 
+QAccessibleInterface* AccessibleFactory(const QString&, QObject* object) {
+  if (auto* view = dynamic_cast<ListBoxView*>(object)) return NewListBoxAccessible(view);
+  return nullptr;
+}
+
 }  // namespace
 
 void SyncListBoxView(HWND hwnd) {
@@ -398,7 +426,13 @@ void SyncListBoxView(HWND hwnd) {
   }
   QItemSelectionModel* selection = view->selectionModel();
   if (state->selection == kNone) {
-    selection->clear();
+    selection->clearSelection();
+    // The keys act from an item of the list, never from none (where Qt's
+    // keys all go to the first item) nor from one that is gone: after a
+    // refill, from the first item, which stays unselected.
+    const QModelIndex current = selection->currentIndex();
+    if (!current.isValid() || current.row() >= state->model->rowCount(QModelIndex()))
+      selection->setCurrentIndex(state->model->index(0), QItemSelectionModel::NoUpdate);
   } else {
     const QModelIndex index = state->model->index(state->selection);
     selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
@@ -428,6 +462,11 @@ void FitListBoxToRows(HWND listBox) {
 }
 
 void CreateListBoxControl(Window& control, QWidget* parent) {
+  static const bool installed = [] {
+    QAccessible::installFactory(AccessibleFactory);
+    return true;
+  }();
+  (void)installed;
   const HWND hwnd = control.hwnd;
   auto state = std::make_unique<ListBoxState>();
   auto* view = new ListBoxView(hwnd, parent);

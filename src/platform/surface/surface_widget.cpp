@@ -12,12 +12,19 @@
 namespace platform {
 namespace {
 
-// What assistive technology sees of the widget: the visible rows as static
-// text, one line per row.
+// What assistive technology sees of the widget: a text that is read, not
+// edited, named as its window is, with one line per visible row.
 class SurfaceAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
   explicit SurfaceAccessible(SurfaceWidget* widget)
-      : QAccessibleWidget(widget, QAccessible::StaticText) {}
+      : QAccessibleWidget(widget, QAccessible::EditableText) {}
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.readOnly = true;
+    state.multiLine = true;
+    return state;
+  }
 
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
@@ -26,6 +33,8 @@ class SurfaceAccessible : public QAccessibleWidget, public QAccessibleTextInterf
 
   QString text(QAccessible::Text type) const override {
     if (type == QAccessible::Value) return Text();
+    if (type == QAccessible::Name && widget()->accessibleName().isEmpty())
+      return widget()->window()->windowTitle();
     return QAccessibleWidget::text(type);
   }
 
@@ -128,6 +137,7 @@ QAccessibleInterface* AccessibleFactory(const QString&, QObject* object) {
 }  // namespace
 
 SurfaceWidget::SurfaceWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {
+  QAccessible::installActivationObserver(this);
   // Every pel is painted from the cells; nothing needs erasing first. The
   // cells stay where they are when the widget grows or shrinks: only what a
   // resize uncovers needs painting.
@@ -135,6 +145,16 @@ SurfaceWidget::SurfaceWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd
   setAttribute(Qt::WA_StaticContents);
   setFocusPolicy(Qt::StrongFocus);
   setStyle(ClientStyle());
+}
+
+SurfaceWidget::~SurfaceWidget() {
+  QAccessible::removeActivationObserver(this);
+}
+
+// A reader that starts listening reads the text as it is: what changes
+// from then on is what it is told.
+void SurfaceWidget::accessibilityActiveChanged(bool active) {
+  if (active) announced_ = SurfaceAccessibleText(SurfaceOf(hwnd_));
 }
 
 // A frame is never smaller than its menu bar and one row of cells.

@@ -13,11 +13,12 @@
 
 namespace platform {
 
-class SurfaceWidget : public QWidget {
+class SurfaceWidget : public QWidget, public QAccessible::ActivationObserver {
   Q_OBJECT
 
  public:
   SurfaceWidget(HWND hwnd, QWidget* parent);
+  ~SurfaceWidget() override;
   HWND hwnd() const { return hwnd_; }
 
   // Cells of the surface changed: repaint exactly `region` (pels) and,
@@ -31,6 +32,7 @@ class SurfaceWidget : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void accessibilityActiveChanged(bool active) override;
 
  private:
   void AnnounceText();

@@ -1,4 +1,5 @@
 // Message boxes and the alarm, through the host; the real ones below.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -39,11 +40,17 @@ USHORT ShowMessageBox(const MessageBoxRequest& request) {
                   FromProgramText(request.text), QMessageBox::Ok, TopLevelOf(request.owner));
   box.setWindowModality(Qt::ApplicationModal);
   bool done = false;
-  QObject::connect(&box, &QDialog::finished, [&done] {
+  // Whether the program has the keyboard is seen as the box is answered:
+  // once it is hidden, nothing of the program's is active any more.
+  bool hadKeyboard = false;
+  QObject::connect(&box, &QMessageBox::buttonClicked,
+                   [&hadKeyboard] { hadKeyboard = QApplication::activeWindow() != nullptr; });
+  QObject::connect(&box, &QDialog::finished, [&done, &hadKeyboard, owner = request.owner] {
+    if (hadKeyboard) ReturnKeyboardTo(owner);
     done = true;
     WakeLoop();  // the box's loop may be waiting for Qt's events
   });
-  box.show();
+  ShowTakingKeyboard(&box);
   RunModalLoop([&done] { return done; });
   return MBID_OK;
 }

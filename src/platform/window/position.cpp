@@ -1,11 +1,10 @@
 // Window positions in pels, origin at the lower left of the parent (the
 // desktop for a top-level window). A top-level size and position are those of
 // the whole window, the window manager's frame included.
-#include <QGuiApplication>
 #include <QLayout>
-#include <QScreen>
 #include <algorithm>
 
+#include "platform/window/placement.h"
 #include "platform/window/records.h"
 #include "platform/window/session.h"
 
@@ -19,45 +18,44 @@ constexpr int kKeepVisible = 48;
 constexpr char kAskedPosition[] = "dayloomAskedPosition";
 constexpr SHORT kNoPosition = -1;
 
-QRect DesktopOf(const QWidget* widget) {
-  const QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
-  return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+// Where a frame of size `outer` goes whose top left is asked at `topLeft`:
+// its title bar on the screen that holds it (or the nearest one), and no
+// larger than that screen.
+QRect KeptOnScreen(QPoint topLeft, QSize outer) {
+  const QRect screen = platform::ScreenAround(topLeft + QPoint(outer.width() / 2, 0));
+  outer = outer.boundedTo(screen.size());
+  const int left = std::clamp(topLeft.x(), screen.left() - outer.width() + kKeepVisible,
+                              screen.right() - kKeepVisible);
+  const int top = std::clamp(topLeft.y(), screen.top(), screen.bottom() - kKeepVisible);
+  return QRect(QPoint(left, top), outer);
 }
 
-QMargins FrameMargins(const QWidget* widget) {
-  const QRect outer = widget->frameGeometry();
-  const QRect inner = widget->geometry();
-  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-          outer.bottom() - inner.bottom()};
+// The client's size for a frame of size `outer`: the decorations taken off,
+// raised to the window's minimum (its layout's).
+QSize InnerSize(const QWidget* widget, QSize outer, const QMargins& decorations) {
+  return outer.shrunkBy(decorations).expandedTo(widget->minimumSize()).expandedTo(QSize(1, 1));
 }
 
 void PlaceTopLevel(QWidget* widget, SHORT x, SHORT y, SHORT cx, SHORT cy, USHORT fs) {
-  // A window not shown yet must know its frame (where the platform tells it
-  // before the window is mapped) and its minimum size, which is its layout's
-  // and which a size too small is raised to.
-  widget->winId();
+  const bool compositorPlaces = platform::CompositorPlacesWindows();
+  if ((fs & SWP_MOVE) && compositorPlaces) widget->setProperty(kAskedPosition, QPoint(x, y));
+  const bool move = (fs & SWP_MOVE) && !compositorPlaces;
+  if (!move && !(fs & SWP_SIZE)) return;
+  // The minimum size is the layout's, which a size too small is raised to.
   if (QLayout* layout = widget->layout()) layout->activate();
-  const QRect desktop = DesktopOf(widget);
-  const QMargins margins = FrameMargins(widget);
-  QSize outer = widget->frameGeometry().size();
-  if (fs & SWP_SIZE) {
-    outer =
-        QSize(std::clamp<int>(cx, 1, desktop.width()), std::clamp<int>(cy, 1, desktop.height()));
-    const QSize inner(std::max(1, outer.width() - margins.left() - margins.right()),
-                      std::max(1, outer.height() - margins.top() - margins.bottom()));
-    widget->resize(inner);
-    outer = widget->size().grownBy(margins);
-  }
-  if ((fs & SWP_MOVE) && platform::CompositorPlacesWindows()) {
-    widget->setProperty(kAskedPosition, QPoint(x, y));
-  } else if (fs & SWP_MOVE) {
-    int left = desktop.left() + x;
-    int top = desktop.top() + desktop.height() - (y + outer.height());
-    left = std::clamp(left, desktop.left() - outer.width() + kKeepVisible,
-                      desktop.right() - kKeepVisible);
-    top = std::clamp(top, desktop.top(), desktop.bottom() - kKeepVisible);
-    widget->move(left, top);
-  }
+  platform::PlaceFrame(widget, {}, [=](QWidget* w, const QMargins& decorations) {
+    const QSize outer = (fs & SWP_SIZE) ? QSize(cx, cy) : w->size().grownBy(decorations);
+    if (!move) {
+      const QRect screen = platform::ScreenAround(w->geometry().center());
+      w->resize(InnerSize(w, outer.boundedTo(screen.size()), decorations));
+      return;
+    }
+    const QRect desktop = platform::VirtualDesktop();
+    const QPoint asked(desktop.left() + x, desktop.top() + desktop.height() - (y + outer.height()));
+    const QRect kept = KeptOnScreen(asked, outer);
+    w->setGeometry(QRect(kept.topLeft() + QPoint(decorations.left(), decorations.top()),
+                         InnerSize(w, kept.size(), decorations)));
+  });
 }
 
 }  // namespace
@@ -93,8 +91,10 @@ BOOL WinQueryWindowPos(HWND hwnd, SWP* pswp) {
   QRect g;
   int height = 0;
   if (widget->isWindow()) {
-    const QRect desktop = DesktopOf(widget);
-    g = widget->frameGeometry().translated(-desktop.topLeft());
+    const QRect desktop = platform::VirtualDesktop();
+    g = widget->geometry()
+            .marginsAdded(platform::FrameMargins(widget))
+            .translated(-desktop.topLeft());
     height = desktop.height();
   } else {
     g = widget->geometry();

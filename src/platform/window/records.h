@@ -45,6 +45,15 @@ HWND CreateWindowRecord(Window window, MPARAM createData,
                         const std::function<QWidget*(HWND)>& makeWidget = {});
 std::vector<HWND> ChildrenOf(HWND parent);
 
+// The keyboard follows the program's modal windows as a window manager
+// would hand it on (without one, it would stay with a window that takes no
+// input, or with none), but is never taken from another program: a dialog
+// or a box shown while the program has the keyboard takes it, and one that
+// closed while it had it gives it back to its owner's window, whose focus
+// is where it was.
+void ShowTakingKeyboard(QWidget* window);
+void ReturnKeyboardTo(HWND owner);
+
 // A posted message reaches its window's procedure.
 MRESULT DeliverPosted(const QMSG& qmsg);
 

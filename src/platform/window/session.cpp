@@ -114,6 +114,11 @@ QtCommandLine& SessionCommandLine() {
   line = {1, argv};
   argv[0] = name;
   argv[1] = argv[2] = argv[3] = nullptr;
+  // On X with more than one screen Qt leaves the window manager's work area
+  // aside, panels and all, unless told to go by it: dialogs are kept out of
+  // the panels there too.
+  if (!qEnvironmentVariableIsSet("QT_RELY_ON_NET_WORKAREA_ATOM"))
+    qputenv("QT_RELY_ON_NET_WORKAREA_ATOM", "1");
   bool userChose = false;
   const std::vector<std::string> platforms = PlatformsToTry(userChose);
   if (!userChose && !platforms.empty()) {

@@ -5,7 +5,8 @@
 namespace platform {
 
 // Qt's command line for the one application object: the program's name, and
-// the display platforms to try where the user left that choice to us.
+// the display platforms to try where the user left that choice to us. Asking
+// for it also has Qt go by the window manager's work area on every screen.
 struct QtCommandLine {
   int argc;
   char** argv;

@@ -1,4 +1,5 @@
 // Window records: creation, destruction, messages, texts and positions.
+#include <QApplication>
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
@@ -9,6 +10,7 @@
 #include "platform/window/queue.h"
 #include "platform/window/records.h"
 #include "platform/window/timer.h"
+#include "platform/window/title.h"
 
 namespace platform {
 namespace {
@@ -83,6 +85,17 @@ void NotifyResized(HWND hwnd, QSize oldSize, QSize newSize) {
 
 void NotifyShown(HWND hwnd) {
   Invalidate(hwnd);
+}
+
+void ShowTakingKeyboard(QWidget* window) {
+  const bool active = QApplication::activeWindow() != nullptr;
+  window->show();
+  if (active) window->activateWindow();
+}
+
+void ReturnKeyboardTo(HWND owner) {
+  const Window* w = Find(owner);
+  if (w && w->widget) w->widget->window()->activateWindow();
 }
 
 MRESULT DeliverPosted(const QMSG& qmsg) {
@@ -161,8 +174,7 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ pszText) {
   platform::Window* w = Find(hwnd);
   if (!w) return FALSE;
   w->text = pszText ? pszText : "";
-  if (w->widget && w->widget->isWindow())
-    w->widget->setWindowTitle(platform::FromProgramText(w->text));
+  if (w->widget && w->widget->isWindow()) platform::ShowWindowTitle(w->widget, w->text);
   return TRUE;
 }
 

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# What a screen reader gets of Dayloom through the accessibility bus: each
+# control named by, and related to, the static text its dialog places for
+# it; dialogs named by their titles, the help page (no text in its title
+# bar) by its heading; the calendar a named multi-line text whose clock tick
+# is told as the characters that changed.
+source "$(dirname "$0")/lib.sh"
+
+files="$work/files"
+mkdir -p "$files"
+: >"$files/notes.md"
+
+# The window's controls as a screen reader tells them apart, into
+# $work/labels.txt (see labels.py).
+labels_of() {
+  /usr/bin/python3 "$here/labels.py" "$1" >"$work/labels.txt" 2>&1 ||
+    { cat "$work/labels.txt" >&2; fail "no window named $1"; }
+}
+
+# Every given line is among them.
+labels_hold() {
+  local line
+  for line in "$@"; do
+    grep -qxF -- "$line" "$work/labels.txt" || { cat "$work/labels.txt" >&2; fail "no line: $line"; }
+  done
+}
+
+controls_are_named_by_their_labels() {
+  cd "$files"
+  start env
+  key "$wid" ctrl+c
+  find_window Configuration
+  labels_of Configuration
+  labels_hold "dialog | Configuration" \
+    "list | Foreground | labelled by label Foreground" \
+    "label | Foreground | label for list Foreground" \
+    "list | Backgound | labelled by label Backgound" \
+    "label | Backgound | label for list Backgound" \
+    "list | Font Size | labelled by label Font Size" \
+    "label | Font Size | label for list Font Size" \
+    "check box | Save Window Position" "check box | Save values to disk"
+  # One heading stands over both lists of the birthday.
+  [ "$(grep -c "^list | Enter Your Birthday" "$work/labels.txt")" -eq 2 ] ||
+    { cat "$work/labels.txt" >&2; fail "the birthday's lists are not both named by their heading"; }
+  key "$dlg" Escape
+
+  key "$wid" ctrl+d
+  find_window "Choose File to Datestamp"
+  labels_of "Choose File to Datestamp"
+  labels_hold "dialog | Choose File to Datestamp" \
+    "list | Drives | labelled by label Drives" \
+    "list | Directories | labelled by label Directories" \
+    "list | Files | labelled by label Files" \
+    "label | Files | label for list Files" \
+    "text | File Name | labelled by label File Name" \
+    "label | File Name | label for text File Name" \
+    "check box | Include Hidden Files"
+  focus_is "Choose File to Datestamp | list | Drives"
+  key "$dlg" Tab Tab n Return
+  find_window "Change File Date"
+  labels_of "Change File Date"
+  labels_hold "dialog | Change File Date" \
+    "list | Year | labelled by label Year" "list | Month | labelled by label Month" \
+    "list | Day | labelled by label Day" "list | Hour | labelled by label Hour" \
+    "list | Minute | labelled by label Minute" \
+    "label | Minute | label for list Minute"
+  focus_is "Change File Date | list | Year"
+  key "$dlg" alt+h
+
+  # The help page: named by its heading, while its title bar stays empty.
+  labels_of "Datestamp File"
+  labels_hold "dialog | Datestamp File"
+  local help="" w
+  for w in $(xdotool search --onlyvisible --pid "$pid"); do
+    [ "$w" = "$wid" ] || [ "$w" = "$dlg" ] || help=$w
+  done
+  [ -n "$help" ] || fail "no help window"
+  xprop -id "$help" _NET_WM_NAME WM_NAME >"$work/title.txt"
+  grep -qx '_NET_WM_NAME(UTF8_STRING) = *' "$work/title.txt" &&
+    grep -qx 'WM_NAME(STRING) = *' "$work/title.txt" ||
+    { cat "$work/title.txt" >&2; fail "the help page has a title"; }
+}
+
+the_calendar_is_a_named_text_and_a_tick_tells_what_changed() {
+  start faketime -f '@2025-01-15 10:00:00'
+  screen_shows "     January 2025"
+  /usr/bin/python3 "$here/surface.py" >"$work/surface.txt"
+  for line in "role text" "name Dayloom" "state multi-line" "state read-only" \
+    "line '     January 2025'" "line '  Mn Tu We Th Fr Sa Su'"; do
+    grep -qxF "$line" "$work/surface.txt" || { cat "$work/surface.txt" >&2; fail "no $line"; }
+  done
+  # Row 1, the clock line, is the text's second line: a tick changes a
+  # digit or two of its seconds, and only that is told.
+  local clock_end
+  clock_end=$(awk '/^line / && ++k <= 2 { n += length($0) - 7 + 1 } END { print n }' "$work/surface.txt")
+  /usr/bin/python3 "$here/text_events.py" 2 6 >"$work/events.txt" ||
+    { cat "$work/events.txt" >&2; fail "no tick was told"; }
+  local kind offset length rest
+  while read -r kind offset length rest; do
+    [ "$length" -le 2 ] && [ "$offset" -ge 0 ] && [ $((offset + length)) -le "$clock_end" ] ||
+      { cat "$work/events.txt" >&2; fail "a tick told $kind of $length at $offset"; }
+  done <"$work/events.txt"
+}
+
+run "Controls are named by their labels; the help page by its heading, with no title" \
+  controls_are_named_by_their_labels
+run "The calendar is a named multi-line text; a tick tells only what changed" \
+  the_calendar_is_a_named_text_and_a_tick_tells_what_changed
+
+finish
