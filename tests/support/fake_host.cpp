@@ -1,7 +1,10 @@
+#include <QCoreApplication>
 #include <optional>
+#include <utility>
 
 #include "platform/base/drives.h"
 #include "platform/host/host.h"
+#include "platform/window/observer.h"
 #include "platform/window/queue.h"
 #include "platform/window/resources.h"
 #include "platform/window/timer.h"
@@ -11,7 +14,37 @@
 namespace platform_testing {
 namespace {
 
-class FakeHost final : public platform::Host {
+// Qt's events, and what was deleted later, without waiting.
+void QtRound() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A Pump under way: the window system's own modal loop, which ends once two
+// rounds of Qt's events in a row brought nothing for a procedure. An Idle
+// asked while the loop looks at the queue (nothing delivered since it looked
+// at its end) is the pump's; one asked by a loop that a delivered message
+// started is that loop's own.
+struct PumpRun {
+  bool looking = false;
+  bool delivered = false;  // since the last round of Qt's events
+  int idleRounds = 0;
+  bool done = false;
+
+  bool Round() {
+    looking = false;
+    idleRounds = delivered ? 0 : idleRounds + 1;
+    if (idleRounds == 2) {
+      done = true;
+    } else {
+      QtRound();
+      delivered = false;
+    }
+    return true;
+  }
+};
+
+class FakeHost final : public platform::Host, public platform::Observer {
  public:
   DATETIME clock = MakeDateTime(2025, 1, 15, 10, 0, 0);
   std::optional<COUNTRYINFO> country;
@@ -26,11 +59,12 @@ class FakeHost final : public platform::Host {
   DialogDriver dialogDriver;
   IdleDriver idleDriver;
   int waits = 0;
-  int timerLimit = 32;
+  std::optional<int> timerLimit;
   USHORT adapter = DISPLAY_8514A;
   std::vector<std::string> driveRoots = {"/"};
   bool recording = false;
   std::vector<MessageRecord> messages;
+  PumpRun* pump = nullptr;
 
   DATETIME Now() override { return clock; }
 
@@ -56,17 +90,22 @@ class FakeHost final : public platform::Host {
   }
   std::vector<std::string> DriveRoots() override { return driveRoots; }
   USHORT AdapterKind() override { return adapter; }
-  int TimerLimit() override { return timerLimit; }
+  int TimerLimit(int limit) override { return timerLimit.value_or(limit); }
 
   void DialogStarted(HWND hwndDlg) override {
     if (dialogDriver) dialogDriver(hwndDlg);
   }
 
   void Delivering(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2, bool posted) override {
+    if (pump) {
+      pump->looking = false;
+      pump->delivered = true;
+    }
     if (recording) messages.push_back({hwnd, msg, mp1, mp2, posted});
   }
 
   bool Idle() override {
+    if (pump && pump->looking) return pump->Round();
     if (!idleDriver) {
       ++waits;
       return false;
@@ -88,6 +127,7 @@ FakeHost& fake() {
 void Reset() {
   fake() = FakeHost{};
   platform::SetHost(&fake());
+  platform::SetObserver(&fake());
   platform::ForgetDrives();
 }
 
@@ -171,18 +211,14 @@ HMODULE RegisterModule(const ResourceDirectory* resources) {
 }
 
 void Pump() {
-  for (int idleRounds = 0; idleRounds < 2;) {
-    platform::ProcessQtEvents(QEventLoop::AllEvents);
-    QMSG qmsg{};
-    bool dispatched = false;
-    while (!platform::QuitWaiting()) {
-      const platform::Turn turn = platform::TakeTurn(qmsg);
-      if (turn == platform::Turn::Nothing) break;
-      if (turn == platform::Turn::Message) WinDispatchMsg(NULLHANDLE, &qmsg);
-      dispatched = true;
-    }
-    idleRounds = dispatched ? 0 : idleRounds + 1;
-  }
+  PumpRun run;
+  PumpRun* const outer = std::exchange(fake().pump, &run);
+  QtRound();
+  platform::RunModalLoop([&run] {
+    run.looking = true;
+    return run.done;
+  });
+  fake().pump = outer;
 }
 
 }  // namespace platform_testing
