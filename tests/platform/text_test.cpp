@@ -19,6 +19,8 @@
 
 #include "platform/dlg.h"
 #include "platform/text/text.h"
+#include "support/dialog_items.h"
+#include "support/one_off_dialog.h"
 #include "support/platform_testing.h"
 
 namespace {
@@ -134,29 +136,13 @@ constexpr DlgTemplate kTemplate = {
 const DlgTemplate* const kDialogs[] = {&kTemplate};
 const ResourceDirectory kResources = {{}, {}, {}, kDialogs};
 
-MRESULT TextDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
-  return WinDefDlgProc(hwnd, msg, mp1, mp2);
-}
-
-class TextDialogTest : public ::testing::Test {
+class TextDialogTest : public OneOffDialogTest {
  protected:
-  static void SetUpTestSuite() {
-    static HMODULE module = platform_testing::RegisterModule(&kResources);
-    module_ = module;
-  }
+  TextDialogTest() : OneOffDialogTest(kResources) {}
 
   void SetUp() override {
-    platform_testing::Reset();
-    dialog_ = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, TextDlgProc, module_, kDialog, nullptr);
-    ASSERT_NE(dialog_, NULLHANDLE);
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == QStringLiteral("dialog-%1").arg(kDialog)) widget_ = w;
-    ASSERT_NE(widget_, nullptr);
-  }
-
-  void TearDown() override {
-    WinDestroyWindow(dialog_);
-    platform_testing::Reset();
+    OneOffDialogTest::SetUp();
+    Load(kDialog);
   }
 
   template <typename W>
@@ -164,15 +150,7 @@ class TextDialogTest : public ::testing::Test {
     return widget_->findChild<W*>(QStringLiteral("control-%1").arg(id));
   }
 
-  std::string ItemText(USHORT id) const {
-    char buffer[256];
-    const USHORT n = WinQueryDlgItemText(dialog_, id, sizeof buffer, buffer);
-    return std::string(buffer, n);
-  }
-
-  static inline HMODULE module_ = NULLHANDLE;
-  HWND dialog_ = NULLHANDLE;
-  QWidget* widget_ = nullptr;
+  std::string ItemText(USHORT id) const { return dialog_items::ItemText(dialog_, id); }
 };
 
 TEST_F(TextDialogTest, TemplateTextsAreShownAsUtf8) {

@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -207,7 +208,10 @@ std::vector<MessageRecord>& RecordedMessages() {
 }
 
 HMODULE RegisterModule(const ResourceDirectory* resources) {
-  return platform::AddResourceModule(resources);
+  static std::map<const ResourceDirectory*, HMODULE> modules;
+  auto [it, added] = modules.try_emplace(resources);
+  if (added) it->second = platform::AddResourceModule(resources);
+  return it->second;
 }
 
 void Pump() {

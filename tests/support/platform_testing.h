@@ -92,7 +92,8 @@ struct MessageRecord {
 void RecordMessages(bool on);
 std::vector<MessageRecord>& RecordedMessages();
 
-// Makes a set of resources loadable under the returned module handle.
+// Makes a set of resources loadable under the returned module handle; the
+// same handle each time for the same set.
 HMODULE RegisterModule(const ResourceDirectory* resources);
 
 }  // namespace platform_testing
