@@ -12,7 +12,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <random>
 #include <string>
@@ -20,6 +19,7 @@
 #include "platform/dlg.h"
 #include "platform/text/text.h"
 #include "support/dialog_items.h"
+#include "support/loop_watch.h"
 #include "support/one_off_dialog.h"
 #include "support/platform_testing.h"
 
@@ -147,7 +147,7 @@ class TextDialogTest : public OneOffDialogTest {
 
   template <typename W>
   W* Item(USHORT id) const {
-    return widget_->findChild<W*>(QStringLiteral("control-%1").arg(id));
+    return qobject_cast<W*>(dialog_items::ControlWidget(dialog_, id));
   }
 
   std::string ItemText(USHORT id) const { return dialog_items::ItemText(dialog_, id); }
@@ -303,26 +303,18 @@ TEST(MessageBoxText, ARealBoxShowsItsTextAndTitleAsUtf8) {
   platform_testing::ShowMessageBoxes();
   QString text;
   QString title;
-  bool found = false;
-  // Looks for the box while it runs, and closes it with its OK button.
-  QTimer closer;
-  closer.setInterval(0);
-  QObject::connect(&closer, &QTimer::timeout, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* box = qobject_cast<QMessageBox*>(w);
-      if (!box || !box->isVisible()) continue;
-      found = true;
-      text = box->text();
-      title = box->windowTitle();
-      closer.stop();
-      box->button(QMessageBox::Ok)->click();
-    }
+  // Reads the box while it runs, and closes it with its OK button.
+  loop_watch::ActWhileWaiting closeBox([&] {
+    QMessageBox* box = dialog_items::ShownMessageBox();
+    ASSERT_NE(box, nullptr);
+    text = box->text();
+    title = box->windowTitle();
+    box->button(QMessageBox::Ok)->click();
   });
-  closer.start();
   const USHORT answer =
       WinMessageBox(HWND_DESKTOP, NULLHANDLE, "/tmp/café \xFF", "Datei „café“", 1, MB_OK);
   platform_testing::Reset();
-  EXPECT_TRUE(found);
+  EXPECT_TRUE(closeBox.Acted());
   EXPECT_EQ(answer, MBID_OK);
   EXPECT_EQ(text, QStringLiteral("/tmp/café \uFFFD"));
   EXPECT_EQ(title, QStringLiteral("Datei „café“"));
