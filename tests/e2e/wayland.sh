@@ -81,6 +81,22 @@ keyboard_on() {
   fail "the keyboard is on '$surface', not on the $1 surface"
 }
 
+# Waits until the surface that has the keyboard has been drawn since it got
+# it: the client took the keyboard in and shows its window active, with the
+# focus where the window placed it.
+drawn_with_keyboard() {
+  local surface=""
+  for _ in $(seq 50); do
+    surface=$(keyboard_surface)
+    [ -n "$surface" ] && awk -v s="$surface" '
+      index($0, "wl_keyboard@") && index($0, ".enter(") && index($0, " " s ",") { entered = 1; drawn = 0 }
+      entered && index($0, "-> " s ".commit()") { drawn = 1 }
+      END { exit !drawn }' "$work/dayloom.log" && return 0
+    sleep 0.1
+  done
+  fail "'$surface' was not drawn since it got the keyboard"
+}
+
 # The native window's own surface, once it has the keyboard.
 native_window() {
   shows_calendar
@@ -147,7 +163,7 @@ position_saved_natively() {
   native_window
   press ctrl+c
   keyboard_on other
-  sleep 0.5  # the dialog places its focus once it is up
+  drawn_with_keyboard
   # Five tab stops on to "Save Window Position", one more to "Save values to
   # disk", then OK.
   press Tab Tab Tab Tab Tab space Tab space Return
