@@ -45,6 +45,9 @@ struct PumpRun {
   }
 };
 
+// The innermost Pump under way; a Reset of the host leaves it running.
+PumpRun* pumping = nullptr;
+
 class FakeHost final : public platform::Host, public platform::Observer {
  public:
   DATETIME clock = MakeDateTime(2025, 1, 15, 10, 0, 0);
@@ -65,7 +68,6 @@ class FakeHost final : public platform::Host, public platform::Observer {
   std::vector<std::string> driveRoots = {"/"};
   bool recording = false;
   std::vector<MessageRecord> messages;
-  PumpRun* pump = nullptr;
 
   DATETIME Now() override { return clock; }
 
@@ -98,15 +100,15 @@ class FakeHost final : public platform::Host, public platform::Observer {
   }
 
   void Delivering(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2, bool posted) override {
-    if (pump) {
-      pump->looking = false;
-      pump->delivered = true;
+    if (pumping) {
+      pumping->looking = false;
+      pumping->delivered = true;
     }
     if (recording) messages.push_back({hwnd, msg, mp1, mp2, posted});
   }
 
   bool Idle() override {
-    if (pump && pump->looking) return pump->Round();
+    if (pumping && pumping->looking) return pumping->Round();
     if (!idleDriver) {
       ++waits;
       return false;
@@ -216,13 +218,13 @@ HMODULE RegisterModule(const ResourceDirectory* resources) {
 
 void Pump() {
   PumpRun run;
-  PumpRun* const outer = std::exchange(fake().pump, &run);
+  PumpRun* const outer = std::exchange(pumping, &run);
   QtRound();
   platform::RunModalLoop([&run] {
     run.looking = true;
     return run.done;
   });
-  fake().pump = outer;
+  pumping = outer;
 }
 
 }  // namespace platform_testing
