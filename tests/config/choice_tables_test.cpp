@@ -8,7 +8,7 @@
 #include "platform/dlg.h"
 #include "platform/resource.h"
 #include "support/dialog_items.h"
-#include "support/platform_testing.h"
+#include "support/one_off_dialog.h"
 
 namespace {
 
@@ -75,15 +75,14 @@ constexpr DlgTemplate kListDialogTemplate = {
 constexpr const DlgTemplate* kDialogs[] = {&kListDialogTemplate};
 const ResourceDirectory kListResources = {{}, {}, {}, kDialogs};
 
-MRESULT ListDialogProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
-  return WinDefDlgProc(hwnd, msg, mp1, mp2);
-}
+class ChoiceLists : public OneOffDialogTest {
+ protected:
+  ChoiceLists() : OneOffDialogTest(kListResources) {}
+};
 
-TEST(ChoiceLists, FillingTwiceLeavesTheTableOnceInOrder) {
-  static const HMODULE module = platform_testing::RegisterModule(&kListResources);
-  const HWND dlg =
-      WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, ListDialogProc, module, kListDialog, nullptr);
-  ASSERT_NE(dlg, NULLHANDLE);
+TEST_F(ChoiceLists, FillingTwiceLeavesTheTableOnceInOrder) {
+  ASSERT_NO_FATAL_FAILURE(Load(kListDialog));
+  const HWND dlg = dialog_;
 
   struct Filler {
     void (*fill)(HWND, USHORT);
@@ -107,7 +106,6 @@ TEST(ChoiceLists, FillingTwiceLeavesTheTableOnceInOrder) {
   EXPECT_EQ(dialog_items::ListItems(dlg, 12).back(), "60");
   EXPECT_EQ(dialog_items::ListItems(dlg, 13).size(), 21u);
   EXPECT_EQ(dialog_items::ListItems(dlg, 13).back(), "2000");
-  WinDestroyWindow(dlg);
 }
 
 }  // namespace

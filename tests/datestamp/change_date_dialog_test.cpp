@@ -5,14 +5,13 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QLabel>
-#include <algorithm>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "change_date_fixture.h"
 #include "config/choice_tables.h"
+#include "support/message_sequence.h"
 
 namespace {
 
@@ -197,14 +196,6 @@ TEST_F(ChangeDateTest, ALongPathShowsBothItsEnds) {
   EXPECT_NE(shown, image(label->text()));
 }
 
-std::string Describe(const std::vector<platform_testing::MessageRecord>& messages) {
-  std::ostringstream out;
-  for (const auto& m : messages)
-    out << "  msg 0x" << std::hex << m.msg << " mp1 0x" << m.mp1 << " mp2 0x" << m.mp2 << std::dec
-        << (m.posted ? " posted\n" : " sent\n");
-  return messages.empty() ? "  (none)\n" : out.str();
-}
-
 // The selections of the opening notify the procedure as clicks would, in
 // the lists' order; a year the list does not offer selects nothing there.
 TEST_F(ChangeDateTest, OpeningSelectionsNotifyInOrderAndTheCheckBoxDoesNot) {
@@ -232,18 +223,8 @@ TEST_F(ChangeDateTest, OpeningSelectionsNotifyInOrderAndTheCheckBoxDoesNot) {
     std::vector<platform_testing::MessageRecord> expected = {
         {dlg, WM_INITDLG, MPFROMHWND(WinWindowFromID(dlg, IDC_YEAR)), 0, false}};
     for (USHORT id : c.notifying)
-      expected.push_back({dlg, WM_CONTROL, MPFROM2SHORT(static_cast<SHORT>(id), LN_SELECT),
-                          MPFROMHWND(WinWindowFromID(dlg, id)), false});
-    std::vector<platform_testing::MessageRecord> actual;
-    for (const auto& m : platform_testing::RecordedMessages())
-      if (m.hwnd == dlg && m.msg != WM_CREATE) actual.push_back(m);
-    const bool same =
-        actual.size() == expected.size() &&
-        std::equal(
-            actual.begin(), actual.end(), expected.begin(), [](const auto& a, const auto& b) {
-              return a.msg == b.msg && a.mp1 == b.mp1 && a.mp2 == b.mp2 && a.posted == b.posted;
-            });
-    EXPECT_TRUE(same) << "expected:\n" << Describe(expected) << "actual:\n" << Describe(actual);
+      expected.push_back(message_sequence::Notification(dlg, id, LN_SELECT));
+    EXPECT_TRUE(message_sequence::SameMessages(expected, message_sequence::MessagesTo(dlg)));
   }
 }
 

@@ -75,10 +75,10 @@ class ChooserInputTest : public ChooserTest {
   // moment later: the loop turns until the button's command has come.
   void Mnemonic(Qt::Key key) {
     QTest::keyClick(widget_, key, Qt::AltModifier);
-    for (int turn = 0; turn < 200 && !CommandCame(); ++turn) {
-      QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
       platform_testing::Pump();
-    }
+      return CommandCame();
+    })) << "no command came";
   }
   bool CommandCame() const {
     const auto& messages = platform_testing::RecordedMessages();

@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <ftw.h>
+#include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,13 +18,23 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #ifndef DAYLOOM_VOLUME_FS
 #error "DAYLOOM_VOLUME_FS names the tests' FUSE file system"
 #endif
 
 namespace {
+
+// A descriptor, closed when it goes.
+struct UniqueFd {
+  explicit UniqueFd(int descriptor) : fd(descriptor) {}
+  ~UniqueFd() {
+    if (fd >= 0) close(fd);
+  }
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+  const int fd;
+};
 
 std::string Reason(const std::string& what) {
   return what + ": " + std::strerror(errno);
@@ -164,18 +176,28 @@ std::string Volume::MountFuse(const VolumeSpec& spec) {
     _exit(127);
   }
   if (daemon_ < 0) return Reason("fork");
-  // Mounted once the mount table says so; a daemon that ended could not.
-  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-       std::chrono::steady_clock::now() < until;) {
-    if (IsMountPoint(root_)) return {};
-    int status = 0;
-    if (waitpid(daemon_, &status, WNOHANG) == daemon_) {
+  // Mounted once the mount table says so: it tells of each change to it
+  // since it was opened. A daemon that ended could not mount.
+  const UniqueFd table(open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC));
+  // Debian 12's <sys/pidfd.h> declares pidfd_open for C alone.
+  const UniqueFd daemon(static_cast<int>(syscall(SYS_pidfd_open, daemon_, 0)));
+  if (table.fd < 0) return Reason("the mount table");
+  if (daemon.fd < 0) return Reason("pidfd_open");
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!IsMountPoint(root_)) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        until - std::chrono::steady_clock::now());
+    pollfd changes[] = {{table.fd, POLLPRI, 0}, {daemon.fd, POLLIN, 0}};
+    if (left.count() <= 0 || poll(changes, 2, static_cast<int>(left.count())) == 0)
+      return "the FUSE file system took too long to mount";
+    if (changes[1].revents & POLLIN) {
+      int status = 0;
+      waitpid(daemon_, &status, 0);
       daemon_ = -1;
       return "the FUSE file system did not mount (status " + std::to_string(status) + ")";
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  return "the FUSE file system took too long to mount";
+  return {};
 }
 
 int Volume::Unmount() {

@@ -4,20 +4,8 @@ does: "set TITLE TEXT" puts TEXT into the text field of the window titled
 TITLE through its editable-text interface, without a key press, and prints
 what the field then holds."""
 import sys
-import time
 
-import pyatspi
-
-MAX_DEPTH = 8
-
-
-def windows(title):
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is None or app.name != "dayloom":
-            continue
-        for window in app:
-            if window is not None and window.name == title:
-                yield window
+from accessible import MAX_DEPTH, until, windows
 
 
 def find(node, wanted, depth=0):
@@ -33,13 +21,15 @@ def find(node, wanted, depth=0):
 
 
 def first(title, wanted):
-    for _ in range(50):
-        for window in windows(title):
-            found = find(window, wanted)
-            if found is not None:
-                return found
-        time.sleep(0.1)
-    return None
+    def look():
+        for window in windows():
+            if window.name == title:
+                found = find(window, wanted)
+                if found is not None:
+                    return found
+        return None
+
+    return until(look, lambda found: found is not None)[1]
 
 
 def set_text(title, text):

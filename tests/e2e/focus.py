@@ -5,11 +5,10 @@ role and its name), and "... | text" for the text it holds where that is
 wanted too; "title | *" for any element of that window. Prints what it saw
 last and fails if it never is."""
 import sys
-import time
 
 import pyatspi
 
-MAX_DEPTH = 8
+from accessible import MAX_DEPTH, until, windows
 
 
 def focused(node, depth):
@@ -28,35 +27,28 @@ def focused(node, depth):
 
 
 def focus_line(with_text):
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is None or app.name != "dayloom":
+    for window in windows():
+        if not window.getState().contains(pyatspi.STATE_ACTIVE):
             continue
-        for window in app:
-            if window is None or not window.getState().contains(pyatspi.STATE_ACTIVE):
-                continue
-            node = focused(window, 0)
-            if node is not None:
-                parts = [window.name or "", node.getRoleName(), node.name or ""]
-                if with_text:
-                    try:
-                        parts.append(node.queryText().getText(0, -1))
-                    except NotImplementedError:
-                        parts.append("")
-                return " | ".join(parts)
+        node = focused(window, 0)
+        if node is not None:
+            parts = [window.name or "", node.getRoleName(), node.name or ""]
+            if with_text:
+                try:
+                    parts.append(node.queryText().getText(0, -1))
+                except NotImplementedError:
+                    parts.append("")
+            return " | ".join(parts)
     return "(no focus)"
 
 
 def main():
     wanted = sys.argv[1]
-    line = ""
-    for _ in range(50):
-        line = focus_line(wanted.count(" | ") > 2)
-        if line == wanted or (wanted.endswith(" | *") and line.startswith(wanted[:-1])):
-            print(line)
-            return 0
-        time.sleep(0.1)
+    found, line = until(
+        lambda: focus_line(wanted.count(" | ") > 2),
+        lambda line: line == wanted or (wanted.endswith(" | *") and line.startswith(wanted[:-1])))
     print(line)
-    return 1
+    return 0 if found else 1
 
 
 if __name__ == "__main__":

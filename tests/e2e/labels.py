@@ -5,11 +5,11 @@ followed by each relation as " | <relation> <role> <name>". Waits until the
 window with the given title (or, with --name, the given accessible name) is
 there, and prints nothing and fails if it never is."""
 import sys
-import time
 
 import pyatspi
 
-MAX_DEPTH = 8
+from accessible import MAX_DEPTH, until, windows
+
 RELATIONS = {
     pyatspi.RELATION_LABELLED_BY: "labelled by",
     pyatspi.RELATION_LABEL_FOR: "label for",
@@ -41,26 +41,18 @@ def walk(node, depth, lines):
 
 
 def window(name):
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is None or app.name != "dayloom":
-            continue
-        for w in app:
-            if w is not None and w.name == name:
-                return w
-    return None
+    return next((w for w in windows() if w.name == name), None)
 
 
 def main():
     name = sys.argv[-1]
-    for _ in range(50):
-        w = window(name)
-        if w is not None:
-            lines = []
-            walk(w, 0, lines)
-            print("\n".join(lines))
-            return 0
-        time.sleep(0.1)
-    return 1
+    found, w = until(lambda: window(name), lambda w: w is not None)
+    if not found:
+        return 1
+    lines = []
+    walk(w, 0, lines)
+    print("\n".join(lines))
+    return 0
 
 
 if __name__ == "__main__":

@@ -38,6 +38,8 @@ start_xvfb "${e2e_screen:-}" || fail "no X display"
 
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=C.UTF-8 TZ=UTC
+# The readers share a module (accessible.py): no compiled copy of it in the tree.
+export PYTHONDONTWRITEBYTECODE=1
 # Start the accessibility bus before any program looks for it, and wait
 # until it answers: a reader that finds no bus yet aborts.
 for _ in $(seq 100); do

@@ -3,15 +3,14 @@ through the accessibility bus: its role, name and states, then its text line
 by line, each line as the reader asks for the line at an offset."""
 import pyatspi
 
+from accessible import windows
+
 
 def surface():
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is None or app.name != "dayloom":
-            continue
-        for frame in app:
-            for child in frame or []:
-                if child is not None and child.getRoleName() not in ("menu bar", "filler"):
-                    return child
+    for frame in windows():
+        for child in frame:
+            if child is not None and child.getRoleName() not in ("menu bar", "filler"):
+                return child
     return None
 
 

@@ -65,20 +65,32 @@ keyboard_surface() {
     tail -n 1 | sed -n 's/.*\.enter([0-9]*, //p'
 }
 
+# Whether the surface has been drawn since it last got the keyboard: the
+# client took the keyboard in and shows its window active, with the focus
+# where the window placed it. Keys sent before may find no focus yet.
+drawn_since_keyboard() {
+  awk -v s="$1" '
+    index($0, "wl_keyboard@") && index($0, ".enter(") && index($0, " " s ",") { entered = 1; drawn = 0 }
+    entered && index($0, "-> " s ".commit()") { drawn = 1 }
+    END { exit !drawn }' "$work/dayloom.log"
+}
+
 # Waits until the keyboard is on some surface of the client (any), on its
-# main window's (main) or on another's (other).
+# main window's (main) or on another's (other), and the client has taken it
+# in there.
 keyboard_on() {
   local surface=""
   for _ in $(seq 50); do
     surface=$(keyboard_surface)
     case $1 in
-      any) [ -n "$surface" ] && return 0 ;;
-      main) [ "$surface" = "$main" ] && return 0 ;;
-      other) [ -n "$surface" ] && [ "$surface" != "$main" ] && return 0 ;;
-    esac
+      any) [ -n "$surface" ] ;;
+      main) [ "$surface" = "$main" ] ;;
+      other) [ -n "$surface" ] && [ "$surface" != "$main" ] ;;
+      *) false ;;
+    esac && drawn_since_keyboard "$surface" && return 0
     sleep 0.1
   done
-  fail "the keyboard is on '$surface', not on the $1 surface"
+  fail "the keyboard is on '$surface', not on the $1 surface, drawn since it got it"
 }
 
 # The native window's own surface, once it has the keyboard.
@@ -147,7 +159,6 @@ position_saved_natively() {
   native_window
   press ctrl+c
   keyboard_on other
-  sleep 0.5  # the dialog places its focus once it is up
   # Five tab stops on to "Save Window Position", one more to "Save values to
   # disk", then OK.
   press Tab Tab Tab Tab Tab space Tab space Return

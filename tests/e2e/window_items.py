@@ -3,11 +3,9 @@ them through the accessibility bus: one line per element, its window's
 title, its role, its name and its description, joined by " | ". Waits
 until a line holds the wanted text (or prints what it saw and fails)."""
 import sys
-import time
 
-import pyatspi
+from accessible import MAX_DEPTH, until, windows
 
-MAX_DEPTH = 8
 MAX_LINES = 2000
 
 
@@ -21,26 +19,16 @@ def describe(node, title, depth, lines):
 
 def window_lines():
     lines = []
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is None or app.name != "dayloom":
-            continue
-        for window in app:
-            if window is not None:
-                describe(window, window.name or "", 0, lines)
+    for window in windows():
+        describe(window, window.name or "", 0, lines)
     return lines
 
 
 def main():
     wanted = sys.argv[1]
-    lines = []
-    for _ in range(50):
-        lines = window_lines()
-        if any(wanted in line for line in lines):
-            print("\n".join(lines))
-            return 0
-        time.sleep(0.1)
+    found, lines = until(window_lines, lambda lines: any(wanted in line for line in lines))
     print("\n".join(lines) if lines else "(no windows)")
-    return 1
+    return 0 if found else 1
 
 
 if __name__ == "__main__":

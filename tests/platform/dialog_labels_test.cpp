@@ -11,6 +11,7 @@
 
 #include "platform/dlg.h"
 #include "support/dialog_items.h"
+#include "support/one_off_dialog.h"
 #include "support/platform_testing.h"
 
 namespace {
@@ -71,10 +72,6 @@ constexpr DlgTemplate kUntitledTemplate = {
 const DlgTemplate* const kDialogs[] = {&kTitledTemplate, &kUntitledTemplate};
 const ResourceDirectory kResources = {{}, {}, {}, kDialogs};
 
-MRESULT PlainDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
-  return WinDefDlgProc(hwnd, msg, mp1, mp2);
-}
-
 QString Name(QObject* object) {
   return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name);
 }
@@ -88,22 +85,13 @@ QString LabelledBy(QWidget* control) {
   return labels.join(QLatin1Char(','));
 }
 
-class DialogLabelsTest : public ::testing::Test {
+class DialogLabelsTest : public OneOffDialogTest {
  protected:
-  void SetUp() override {
-    platform_testing::Reset();
-    static const HMODULE module = platform_testing::RegisterModule(&kResources);
-    module_ = module;
-  }
-  HWND Load(USHORT id) {
-    return WinLoadDlg(HWND_DESKTOP, NULLHANDLE, PlainDlgProc, module_, id, nullptr);
-  }
-  HMODULE module_ = NULLHANDLE;
+  DialogLabelsTest() : OneOffDialogTest(kResources) {}
 };
 
 TEST_F(DialogLabelsTest, ControlsAreNamedByTheStaticTextPlacedForThem) {
-  const HWND dialog = Load(kTitled);
-  ASSERT_NE(dialog, NULLHANDLE);
+  ASSERT_NO_FATAL_FAILURE(Load(kTitled));
   struct Case {
     USHORT id;
     const char* name;
@@ -120,30 +108,25 @@ TEST_F(DialogLabelsTest, ControlsAreNamedByTheStaticTextPlacedForThem) {
       {kBlankOver, "", ""},      // blanks are no label
   };
   for (const Case& c : cases) {
-    QWidget* control = ControlWidget(dialog, c.id);
+    QWidget* control = ControlWidget(dialog_, c.id);
     ASSERT_NE(control, nullptr) << c.id;
     EXPECT_EQ(Name(control).toStdString(), c.name) << "control " << c.id;
     EXPECT_EQ(LabelledBy(control).toStdString(), c.label) << "control " << c.id;
   }
   // The relations from the controls' side, as a reader asks for them.
   for (const auto& [id, label] : {std::pair{kField, "Left"}, std::pair{kNear, "Near"}}) {
-    const auto relations = QAccessible::queryAccessibleInterface(ControlWidget(dialog, id))
+    const auto relations = QAccessible::queryAccessibleInterface(ControlWidget(dialog_, id))
                                ->relations(QAccessible::Label);
     ASSERT_EQ(relations.size(), 1) << id;
     EXPECT_EQ(relations.front().first->text(QAccessible::Name).toStdString(), label) << id;
   }
-  EXPECT_EQ(Name(dialog_items::DialogWidget(kTitled)).toStdString(), "Labelled");
-  WinDestroyWindow(dialog);
+  EXPECT_EQ(Name(widget_).toStdString(), "Labelled");
 }
 
 TEST_F(DialogLabelsTest, ADialogWithoutATitleIsNamedByItsHeading) {
-  const HWND dialog = Load(kUntitled);
-  ASSERT_NE(dialog, NULLHANDLE);
-  QWidget* widget = dialog_items::DialogWidget(kUntitled);
-  ASSERT_NE(widget, nullptr);
-  EXPECT_EQ(Name(widget).toStdString(), "The heading");
-  EXPECT_TRUE(widget->windowTitle().isEmpty());
-  WinDestroyWindow(dialog);
+  ASSERT_NO_FATAL_FAILURE(Load(kUntitled));
+  EXPECT_EQ(Name(widget_).toStdString(), "The heading");
+  EXPECT_TRUE(widget_->windowTitle().isEmpty());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "resources/templates.h"
 #include "support/dialog_items.h"
 #include "support/message_sequence.h"
+#include "support/one_off_dialog.h"
 #include "support/platform_testing.h"
 
 namespace {
@@ -91,31 +92,20 @@ MRESULT TestDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
 
-class DialogTest : public ::testing::Test {
+class DialogTest : public OneOffDialogTest {
  protected:
-  static void SetUpTestSuite() {
-    static HMODULE module = platform_testing::RegisterModule(&kResources);
-    module_ = module;
-  }
+  DialogTest() : OneOffDialogTest(kResources) {}
 
   void SetUp() override {
-    platform_testing::Reset();
+    OneOffDialogTest::SetUp();
     dismissOn = 0;
     dismissWith = 0;
   }
 
-  void TearDown() override {
-    platform_testing::RecordMessages(false);
-    if (dialog_) WinDestroyWindow(dialog_);
-    platform_testing::Reset();
-  }
-
+  // Loads with the test's procedure, recording what reaches it from the first.
   void Load(USHORT id = kDialog, void* createParams = nullptr) {
     platform_testing::RecordMessages(true);
-    dialog_ = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, TestDlgProc, module_, id, createParams);
-    ASSERT_NE(dialog_, NULLHANDLE);
-    widget_ = DialogWidget(id);
-    ASSERT_NE(widget_, nullptr);
+    OneOffDialogTest::Load(id, TestDlgProc, createParams);
   }
   // Shows the loaded dialog as a running one would be, and forgets what the
   // loading sent.
@@ -136,13 +126,6 @@ class DialogTest : public ::testing::Test {
     return message_sequence::Command(dialog_, id, source);
   }
   MessageRecord Control(USHORT id, USHORT code) const { return Notification(dialog_, id, code); }
-
-  static inline HMODULE module_ = NULLHANDLE;
-  HWND dialog_ = NULLHANDLE;
-  QWidget* widget_ = nullptr;
-
- public:
-  static HMODULE Module() { return module_; }
 };
 
 TEST_F(DialogTest, WmInitDlgReachesTheProcedureFirstWithTheFocusCandidate) {
@@ -190,10 +173,7 @@ TEST_F(DialogTest, ControlsArePlacedInDialogUnitsFromTheLowerLeft) {
 
 TEST_F(DialogTest, TheAboutBoxHasNoTitleBarAndItsIconStandsWhollyInsideAtTheIconSize) {
   platform_testing::RecordMessages(true);
-  dialog_ = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, TestDlgProc, NULLHANDLE, DLG_ABOUT, nullptr);
-  ASSERT_NE(dialog_, NULLHANDLE);
-  widget_ = DialogWidget(DLG_ABOUT);
-  ASSERT_NE(widget_, nullptr);
+  LoadFrom(NULLHANDLE, DLG_ABOUT, TestDlgProc);
   EXPECT_TRUE(widget_->windowFlags() & Qt::FramelessWindowHint);
   const QLabel* icon = nullptr;
   for (const QLabel* label : widget_->findChildren<QLabel*>())
@@ -403,7 +383,8 @@ USHORT innerResult = 0;
 MRESULT OuterDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
   if (msg == WM_COMMAND && USHORT1FROMMP(mp1) == kApply) {
     innerResult =
-        WinDlgBox(HWND_DESKTOP, hwnd, TestDlgProc, DialogTest::Module(), kNoDefaultDialog, nullptr);
+        WinDlgBox(HWND_DESKTOP, hwnd, TestDlgProc, platform_testing::RegisterModule(&kResources),
+                  kNoDefaultDialog, nullptr);
     return 0;
   }
   if (msg == WM_COMMAND && USHORT1FROMMP(mp1) == DID_OK) {
@@ -449,10 +430,6 @@ TEST_F(DialogTest, DismissingDuringInitEndsTheDialogAtOnce) {
   EXPECT_FALSE(widget_->isVisible());
 }
 
-MRESULT DefaultDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
-  return WinDefDlgProc(hwnd, msg, mp1, mp2);
-}
-
 TEST_F(DialogTest, ByDefaultACommandDismissesTheDialogWithItsId) {
   struct Case {
     const char* name;
@@ -470,7 +447,7 @@ TEST_F(DialogTest, ByDefaultACommandDismissesTheDialogWithItsId) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform_testing::SetDialogDriver(c.act);
-    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, NULLHANDLE, DefaultDlgProc, module_, kDialog, nullptr),
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, NULLHANDLE, WinDefDlgProc, module_, kDialog, nullptr),
               c.result);
   }
 }

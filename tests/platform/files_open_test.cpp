@@ -51,15 +51,7 @@ int InChild(const std::function<int()>& step) {
 
 constexpr int kCannotSetUp = 77;
 
-class OpenTest : public FilesTest {
- protected:
-  void SetUp() override {
-    FilesTest::SetUp();
-    MakeFile("f", 0644, "contents");
-    file_ = Path("f");
-  }
-  std::string file_;
-};
+class OpenTest : public OneFileTest {};
 
 // A FIFO with no one at the other end would block an open: none is opened.
 TEST_F(OpenTest, OnlyExistingRegularFilesOpen) {

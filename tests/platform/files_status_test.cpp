@@ -87,15 +87,7 @@ USHORT WriteStatus(const std::string& path, const FILESTATUS& status) {
   return rc;
 }
 
-class StatusTest : public FilesTest {
- protected:
-  void SetUp() override {
-    FilesTest::SetUp();
-    MakeFile("f", 0644, "some text");
-    file_ = Path("f");
-  }
-  std::string file_;
-};
+class StatusTest : public OneFileTest {};
 
 // Written as a local time, read back as the same; the instant written is
 // the local time's own, the first of two in an autumn overlap.

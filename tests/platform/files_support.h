@@ -78,6 +78,17 @@ class FilesTest : public ::testing::Test {
   WorkingDirectoryGuard cwd_;  // declared last, so the directory is back before the tree goes
 };
 
+// The tree holds one regular file, "f", with a few bytes in it.
+class OneFileTest : public FilesTest {
+ protected:
+  void SetUp() override {
+    FilesTest::SetUp();
+    MakeFile("f", 0644, "contents");
+    file_ = Path("f");
+  }
+  std::string file_;
+};
+
 inline std::string CurrentDir(USHORT drive = 0) {
   char buffer[CCHMAXPATH] = "unchanged";
   USHORT size = sizeof buffer;

@@ -4,11 +4,12 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
-#include <QApplication>
 #include <string>
 #include <vector>
 
 #include "platform/dlg.h"
+#include "support/dialog_items.h"
+#include "support/one_off_dialog.h"
 #include "support/platform_testing.h"
 
 namespace {
@@ -24,23 +25,16 @@ constexpr DlgTemplate kTemplate = {kDialog, 437, "Described",  10,           10,
 const DlgTemplate* const kDialogs[] = {&kTemplate};
 const ResourceDirectory kResources = {{}, {}, {}, kDialogs};
 
-MRESULT PlainDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
-  return WinDefDlgProc(hwnd, msg, mp1, mp2);
-}
-
-class ListBoxDescriptionTest : public ::testing::Test {
+class ListBoxDescriptionTest : public OneOffDialogTest {
  protected:
+  ListBoxDescriptionTest() : OneOffDialogTest(kResources) {}
+
   void SetUp() override {
-    platform_testing::Reset();
-    static const HMODULE module = platform_testing::RegisterModule(&kResources);
-    dialog_ = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, PlainDlgProc, module, kDialog, nullptr);
-    ASSERT_NE(dialog_, NULLHANDLE);
-    for (QWidget* w : QApplication::allWidgets())
-      if (w->objectName() == QStringLiteral("control-%1").arg(kList))
-        view_ = qobject_cast<QAbstractItemView*>(w);
+    OneOffDialogTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(Load(kDialog));
+    view_ = qobject_cast<QAbstractItemView*>(dialog_items::ControlWidget(dialog_, kList));
     ASSERT_NE(view_, nullptr);
   }
-  void TearDown() override { WinDestroyWindow(dialog_); }
 
   MRESULT Send(USHORT msg, MPARAM mp1, MPARAM mp2) {
     return WinSendDlgItemMsg(dialog_, kList, msg, mp1, mp2);
@@ -63,7 +57,6 @@ class ListBoxDescriptionTest : public ::testing::Test {
     return rows;
   }
 
-  HWND dialog_ = NULLHANDLE;
   QAbstractItemView* view_ = nullptr;
 };
 

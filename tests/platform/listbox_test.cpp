@@ -14,6 +14,7 @@
 #include "platform/dlg.h"
 #include "support/dialog_items.h"
 #include "support/message_sequence.h"
+#include "support/one_off_dialog.h"
 #include "support/platform_testing.h"
 
 namespace {
@@ -165,37 +166,20 @@ constexpr DlgTemplate kTemplate = {
 const DlgTemplate* const kDialogs[] = {&kTemplate};
 const ResourceDirectory kResources = {{}, {}, {}, kDialogs};
 
-MRESULT ListDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
-  return WinDefDlgProc(hwnd, msg, mp1, mp2);
-}
-
-class ListBoxTest : public ::testing::Test {
+class ListBoxTest : public OneOffDialogTest {
  protected:
-  static void SetUpTestSuite() {
-    static HMODULE module = platform_testing::RegisterModule(&kResources);
-    module_ = module;
-  }
+  ListBoxTest() : OneOffDialogTest(kResources) {}
 
   void SetUp() override {
-    platform_testing::Reset();
-    dialog_ = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, ListDlgProc, module_, kDialog, nullptr);
-    ASSERT_NE(dialog_, NULLHANDLE);
-    list_ = WinWindowFromID(dialog_, kList);
+    OneOffDialogTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(Reload());
     ASSERT_NE(list_, NULLHANDLE);
     platform_testing::RecordMessages(true);
   }
 
-  void TearDown() override {
-    platform_testing::RecordMessages(false);
-    WinDestroyWindow(dialog_);
-    platform_testing::Reset();
-  }
-
   // A fresh dialog in place of the one loaded.
   void Reload() {
-    WinDestroyWindow(dialog_);
-    dialog_ = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, ListDlgProc, module_, kDialog, nullptr);
-    ASSERT_NE(dialog_, NULLHANDLE);
+    Load(kDialog);
     list_ = WinWindowFromID(dialog_, kList);
   }
 
@@ -229,8 +213,6 @@ class ListBoxTest : public ::testing::Test {
     return qobject_cast<QAbstractItemView*>(dialog_items::ControlWidget(dialog_, id));
   }
 
-  static inline HMODULE module_ = NULLHANDLE;
-  HWND dialog_ = NULLHANDLE;
   HWND list_ = NULLHANDLE;
 };
 

@@ -12,13 +12,15 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <random>
 #include <string>
 
 #include "platform/dlg.h"
 #include "platform/text/text.h"
+#include "support/dialog_items.h"
+#include "support/loop_watch.h"
+#include "support/one_off_dialog.h"
 #include "support/platform_testing.h"
 
 namespace {
@@ -134,45 +136,21 @@ constexpr DlgTemplate kTemplate = {
 const DlgTemplate* const kDialogs[] = {&kTemplate};
 const ResourceDirectory kResources = {{}, {}, {}, kDialogs};
 
-MRESULT TextDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
-  return WinDefDlgProc(hwnd, msg, mp1, mp2);
-}
-
-class TextDialogTest : public ::testing::Test {
+class TextDialogTest : public OneOffDialogTest {
  protected:
-  static void SetUpTestSuite() {
-    static HMODULE module = platform_testing::RegisterModule(&kResources);
-    module_ = module;
-  }
+  TextDialogTest() : OneOffDialogTest(kResources) {}
 
   void SetUp() override {
-    platform_testing::Reset();
-    dialog_ = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, TextDlgProc, module_, kDialog, nullptr);
-    ASSERT_NE(dialog_, NULLHANDLE);
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == QStringLiteral("dialog-%1").arg(kDialog)) widget_ = w;
-    ASSERT_NE(widget_, nullptr);
-  }
-
-  void TearDown() override {
-    WinDestroyWindow(dialog_);
-    platform_testing::Reset();
+    OneOffDialogTest::SetUp();
+    Load(kDialog);
   }
 
   template <typename W>
   W* Item(USHORT id) const {
-    return widget_->findChild<W*>(QStringLiteral("control-%1").arg(id));
+    return qobject_cast<W*>(dialog_items::ControlWidget(dialog_, id));
   }
 
-  std::string ItemText(USHORT id) const {
-    char buffer[256];
-    const USHORT n = WinQueryDlgItemText(dialog_, id, sizeof buffer, buffer);
-    return std::string(buffer, n);
-  }
-
-  static inline HMODULE module_ = NULLHANDLE;
-  HWND dialog_ = NULLHANDLE;
-  QWidget* widget_ = nullptr;
+  std::string ItemText(USHORT id) const { return dialog_items::ItemText(dialog_, id); }
 };
 
 TEST_F(TextDialogTest, TemplateTextsAreShownAsUtf8) {
@@ -325,26 +303,18 @@ TEST(MessageBoxText, ARealBoxShowsItsTextAndTitleAsUtf8) {
   platform_testing::ShowMessageBoxes();
   QString text;
   QString title;
-  bool found = false;
-  // Looks for the box while it runs, and closes it with its OK button.
-  QTimer closer;
-  closer.setInterval(0);
-  QObject::connect(&closer, &QTimer::timeout, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* box = qobject_cast<QMessageBox*>(w);
-      if (!box || !box->isVisible()) continue;
-      found = true;
-      text = box->text();
-      title = box->windowTitle();
-      closer.stop();
-      box->button(QMessageBox::Ok)->click();
-    }
+  // Reads the box while it runs, and closes it with its OK button.
+  loop_watch::ActWhileWaiting closeBox([&] {
+    QMessageBox* box = dialog_items::ShownMessageBox();
+    ASSERT_NE(box, nullptr);
+    text = box->text();
+    title = box->windowTitle();
+    box->button(QMessageBox::Ok)->click();
   });
-  closer.start();
   const USHORT answer =
       WinMessageBox(HWND_DESKTOP, NULLHANDLE, "/tmp/café \xFF", "Datei „café“", 1, MB_OK);
   platform_testing::Reset();
-  EXPECT_TRUE(found);
+  EXPECT_TRUE(closeBox.Acted());
   EXPECT_EQ(answer, MBID_OK);
   EXPECT_EQ(text, QStringLiteral("/tmp/café \uFFFD"));
   EXPECT_EQ(title, QStringLiteral("Datei „café“"));

@@ -53,8 +53,7 @@ const DlgTemplate* const kDialogs[] = {&kTemplate, &kInner};
 const ResourceDirectory kResources = {{}, {}, {}, kDialogs};
 
 HMODULE Module() {
-  static const HMODULE module = platform_testing::RegisterModule(&kResources);
-  return module;
+  return platform_testing::RegisterModule(&kResources);
 }
 
 // What the procedure does on LN_ENTER from its list.
@@ -82,10 +81,6 @@ class ReleaseCounter : public QObject {
   }
 };
 
-MRESULT DefaultDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
-  return WinDefDlgProc(hwnd, msg, mp1, mp2);
-}
-
 MRESULT ReactingDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_INITDLG:
@@ -104,7 +99,7 @@ MRESULT ReactingDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
           break;
         }
         case Reaction::NestedDialog:
-          answered = WinDlgBox(HWND_DESKTOP, hwnd, DefaultDlgProc, Module(), kInnerDialog, nullptr);
+          answered = WinDlgBox(HWND_DESKTOP, hwnd, WinDefDlgProc, Module(), kInnerDialog, nullptr);
           WinDismissDlg(hwnd, kReacted);
           break;
         case Reaction::DestroyDialog:

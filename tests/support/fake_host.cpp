@@ -1,7 +1,11 @@
+#include <QCoreApplication>
+#include <map>
 #include <optional>
+#include <utility>
 
 #include "platform/base/drives.h"
 #include "platform/host/host.h"
+#include "platform/window/observer.h"
 #include "platform/window/queue.h"
 #include "platform/window/resources.h"
 #include "platform/window/timer.h"
@@ -11,7 +15,40 @@
 namespace platform_testing {
 namespace {
 
-class FakeHost final : public platform::Host {
+// Qt's events, and what was deleted later, without waiting.
+void QtRound() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A Pump under way: the window system's own modal loop, which ends once two
+// rounds of Qt's events in a row brought nothing for a procedure. An Idle
+// asked while the loop looks at the queue (nothing delivered since it looked
+// at its end) is the pump's; one asked by a loop that a delivered message
+// started is that loop's own.
+struct PumpRun {
+  bool looking = false;
+  bool delivered = false;  // since the last round of Qt's events
+  int idleRounds = 0;
+  bool done = false;
+
+  bool Round() {
+    looking = false;
+    idleRounds = delivered ? 0 : idleRounds + 1;
+    if (idleRounds == 2) {
+      done = true;
+    } else {
+      QtRound();
+      delivered = false;
+    }
+    return true;
+  }
+};
+
+// The innermost Pump under way; a Reset of the host leaves it running.
+PumpRun* pumping = nullptr;
+
+class FakeHost final : public platform::Host, public platform::Observer {
  public:
   DATETIME clock = MakeDateTime(2025, 1, 15, 10, 0, 0);
   std::optional<COUNTRYINFO> country;
@@ -26,7 +63,7 @@ class FakeHost final : public platform::Host {
   DialogDriver dialogDriver;
   IdleDriver idleDriver;
   int waits = 0;
-  int timerLimit = 32;
+  std::optional<int> timerLimit;
   USHORT adapter = DISPLAY_8514A;
   std::vector<std::string> driveRoots = {"/"};
   bool recording = false;
@@ -56,17 +93,22 @@ class FakeHost final : public platform::Host {
   }
   std::vector<std::string> DriveRoots() override { return driveRoots; }
   USHORT AdapterKind() override { return adapter; }
-  int TimerLimit() override { return timerLimit; }
+  int TimerLimit(int limit) override { return timerLimit.value_or(limit); }
 
   void DialogStarted(HWND hwndDlg) override {
     if (dialogDriver) dialogDriver(hwndDlg);
   }
 
   void Delivering(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2, bool posted) override {
+    if (pumping) {
+      pumping->looking = false;
+      pumping->delivered = true;
+    }
     if (recording) messages.push_back({hwnd, msg, mp1, mp2, posted});
   }
 
   bool Idle() override {
+    if (pumping && pumping->looking) return pumping->Round();
     if (!idleDriver) {
       ++waits;
       return false;
@@ -88,6 +130,7 @@ FakeHost& fake() {
 void Reset() {
   fake() = FakeHost{};
   platform::SetHost(&fake());
+  platform::SetObserver(&fake());
   platform::ForgetDrives();
 }
 
@@ -167,22 +210,21 @@ std::vector<MessageRecord>& RecordedMessages() {
 }
 
 HMODULE RegisterModule(const ResourceDirectory* resources) {
-  return platform::AddResourceModule(resources);
+  static std::map<const ResourceDirectory*, HMODULE> modules;
+  auto [it, added] = modules.try_emplace(resources);
+  if (added) it->second = platform::AddResourceModule(resources);
+  return it->second;
 }
 
 void Pump() {
-  for (int idleRounds = 0; idleRounds < 2;) {
-    platform::ProcessQtEvents(QEventLoop::AllEvents);
-    QMSG qmsg{};
-    bool dispatched = false;
-    while (!platform::QuitWaiting()) {
-      const platform::Turn turn = platform::TakeTurn(qmsg);
-      if (turn == platform::Turn::Nothing) break;
-      if (turn == platform::Turn::Message) WinDispatchMsg(NULLHANDLE, &qmsg);
-      dispatched = true;
-    }
-    idleRounds = dispatched ? 0 : idleRounds + 1;
-  }
+  PumpRun run;
+  PumpRun* const outer = std::exchange(pumping, &run);
+  QtRound();
+  platform::RunModalLoop([&run] {
+    run.looking = true;
+    return run.done;
+  });
+  pumping = outer;
 }
 
 }  // namespace platform_testing

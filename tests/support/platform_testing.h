@@ -1,7 +1,8 @@
 // The test host: what a test sets in place of the machine (the clock, the
 // country, the profile's place, message boxes, alarms), and what it watches
-// (messages, dialogs starting). Only test executables link it; the product
-// runs on the real host and has none of this.
+// in the window system (messages, dialogs starting, loops waiting). Only test
+// executables link it; the product runs on the real host, watched by nobody,
+// and has none of this.
 #pragma once
 
 #include <functional>
@@ -59,7 +60,9 @@ void SetIdleDriver(IdleDriver driver);
 int Waits();
 
 // Delivers Qt's pending events and every queued message and paint, without
-// waiting; a WM_QUIT stays queued for the loop that owns it.
+// waiting: the window system's own modal loop, until it would wait. A
+// WM_QUIT ends it as it ends any modal loop, and stays queued for the loop
+// that owns it.
 void Pump();
 
 // Timers beyond this many fail to start; how many run now.
@@ -89,7 +92,8 @@ struct MessageRecord {
 void RecordMessages(bool on);
 std::vector<MessageRecord>& RecordedMessages();
 
-// Makes a set of resources loadable under the returned module handle.
+// Makes a set of resources loadable under the returned module handle; the
+// same handle each time for the same set.
 HMODULE RegisterModule(const ResourceDirectory* resources);
 
 }  // namespace platform_testing

@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "platform/dialog/controls.h"
-#include "platform/host/host.h"
 #include "platform/text/text.h"
+#include "platform/window/observer.h"
 #include "platform/window/placement.h"
 #include "platform/window/queue.h"
 #include "platform/window/resources.h"
@@ -462,7 +462,7 @@ USHORT WinProcessDlg(HWND hwndDlg) {
     StackOverOwner(*widget, Find(hwndDlg)->owner);
     widget->setWindowModality(Qt::ApplicationModal);
     ShowTakingKeyboard(widget);
-    host().DialogStarted(hwndDlg);
+    observer().DialogStarted(hwndDlg);
     // The procedure may destroy its dialog: the loop looks it up each turn.
     RunModalLoop([hwndDlg] {
       const DialogState* s = DialogStateOf(hwndDlg);

@@ -36,17 +36,8 @@ class Host {
   // The mount paths of the drives, drive 1 first.
   virtual std::vector<std::string> DriveRoots() = 0;
 
-  // The display kind VioGetConfig reports, and how many timers may run.
+  // The display kind VioGetConfig reports.
   virtual USHORT AdapterKind() { return DISPLAY_8514A; }
-  virtual int TimerLimit() { return 32; }
-
-  // Told of what happens, for a host that watches: a modal dialog has
-  // started; a window procedure is about to get a message.
-  virtual void DialogStarted(HWND) {}
-  virtual void Delivering(HWND, USHORT, MPARAM, MPARAM, bool /*posted*/) {}
-  // Asked once each time the queue would wait for input; true when the host
-  // did something, so the queue looks again before waiting.
-  virtual bool Idle() { return false; }
 };
 
 // The host in use; the real one until another is installed (nullptr: the

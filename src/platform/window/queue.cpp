@@ -8,8 +8,8 @@
 
 #include "platform/window/queue.h"
 
-#include "platform/host/host.h"
 #include "platform/surface/surface.h"
+#include "platform/window/observer.h"
 #include "platform/window/records.h"
 #include "platform/window/session.h"
 
@@ -44,7 +44,10 @@ ULONG Now() {
   return queue().clock.isValid() ? static_cast<ULONG>(queue().clock.elapsed()) : 0;
 }
 
-}  // namespace
+// One turn of the queue, without waiting: a message queued by SendFromLoop
+// is sent (Sent); else the next posted message, or else a paint that is
+// due, is taken (Message); else Nothing.
+enum class Turn { Nothing, Sent, Message };
 
 Turn TakeTurn(QMSG& qmsg) {
   auto& q = queue();
@@ -70,10 +73,7 @@ Turn TakeTurn(QMSG& qmsg) {
   return Turn::Nothing;
 }
 
-bool QuitWaiting() {
-  const auto& messages = queue().messages;
-  return !messages.empty() && !messages.front().send && messages.front().qmsg.msg == WM_QUIT;
-}
+}  // namespace
 
 void WakeLoop() {
   if (auto* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
@@ -90,6 +90,12 @@ void SendFromLoop(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2, std::shared_ptr
 
 namespace {
 
+// Lets Qt handle its events, then deletes what was deleted later.
+void ProcessQtEvents(QEventLoop::ProcessEventsFlags flags) {
+  QCoreApplication::processEvents(flags);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // The next message, waiting for it while there is none; false when `ended`
 // said so first.
 bool NextMessage(QMSG& qmsg, const std::function<bool()>& ended) {
@@ -103,17 +109,12 @@ bool NextMessage(QMSG& qmsg, const std::function<bool()>& ended) {
       case Turn::Nothing:
         break;
     }
-    if (host().Idle()) continue;
+    if (observer().Idle()) continue;
     ProcessQtEvents(QEventLoop::WaitForMoreEvents);
   }
 }
 
 }  // namespace
-
-void ProcessQtEvents(QEventLoop::ProcessEventsFlags flags) {
-  QCoreApplication::processEvents(flags);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 void Invalidate(HWND hwnd) {
   Window* w = Find(hwnd);

@@ -1,7 +1,6 @@
 // The one message queue, as the rest of the window system uses it.
 #pragma once
 
-#include <QEventLoop>
 #include <functional>
 #include <memory>
 
@@ -34,16 +33,5 @@ void PostCommand(HWND hwnd, USHORT id, USHORT source);
 
 // Whether a WM_TIMER of that timer already waits in the queue.
 bool TimerMessageWaiting(HWND hwnd, USHORT idTimer);
-
-// One turn of the queue, without waiting: a message queued by SendFromLoop
-// is sent (Sent); else the next posted message, or else a paint that is
-// due, is taken (Message); else Nothing.
-enum class Turn { Nothing, Sent, Message };
-Turn TakeTurn(QMSG& qmsg);
-// Whether the next queued message is a WM_QUIT.
-bool QuitWaiting();
-
-// Lets Qt handle its events, then deletes what was deleted later.
-void ProcessQtEvents(QEventLoop::ProcessEventsFlags flags);
 
 }  // namespace platform

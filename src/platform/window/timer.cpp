@@ -5,7 +5,7 @@
 
 #include "platform/window/timer.h"
 
-#include "platform/host/host.h"
+#include "platform/window/observer.h"
 #include "platform/window/queue.h"
 #include "platform/window/records.h"
 
@@ -13,6 +13,9 @@ namespace platform {
 namespace {
 
 constexpr USHORT kNoTimer = 0;  // what WinStartTimer returns when it starts none
+
+// Timers that may run at once: one more fails to start, as when none is free.
+constexpr int kTimerLimit = 32;
 
 std::map<std::pair<HWND, USHORT>, std::unique_ptr<QTimer>>& timers() {
   static std::map<std::pair<HWND, USHORT>, std::unique_ptr<QTimer>> t;
@@ -33,7 +36,7 @@ USHORT WinStartTimer(HAB, HWND hwnd, USHORT idTimer, USHORT dtTimeout) {
   auto& t = platform::timers();
   auto& timer = t[{hwnd, idTimer}];
   if (!timer) {
-    if (static_cast<int>(t.size()) > platform::host().TimerLimit()) {
+    if (static_cast<int>(t.size()) > platform::observer().TimerLimit(platform::kTimerLimit)) {
       t.erase({hwnd, idTimer});
       return platform::kNoTimer;
     }

@@ -6,7 +6,7 @@
 
 #include "platform/text/text.h"
 
-#include "platform/host/host.h"
+#include "platform/window/observer.h"
 #include "platform/window/queue.h"
 #include "platform/window/records.h"
 #include "platform/window/timer.h"
@@ -26,7 +26,7 @@ Registry& registry() {
 }
 
 void Record(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2, bool posted) {
-  host().Delivering(hwnd, msg, mp1, mp2, posted);
+  observer().Delivering(hwnd, msg, mp1, mp2, posted);
 }
 
 MRESULT Deliver(Window& w, USHORT msg, MPARAM mp1, MPARAM mp2) {
