@@ -16,8 +16,8 @@
 # Ctrl+D and after Escape has closed the chooser.
 # First, once per size and with the accessibility bus on, the lists are
 # read as a screen reader reads them and checked against the floor's: the
-# counts, and the first names in order (past a list's 32,767 items, whether
-# they are the alphabetically first is reported, not required).
+# counts, the first names in order (the alphabetically first, past a
+# list's 32,767 items too), and past the cap the note after the last file.
 # Usage: bench/chooser.sh [runs] [build dir]; CHOOSER_SIZES="1000 ..." to choose
 set -euo pipefail
 runs=${1:-11}
@@ -67,13 +67,18 @@ for n in "${sizes[@]}"; do
   else
     first="NOT the alphabetically first"
   fi
+  note=$(awk '$1 == "note" && $2 == "files" {$1 = $2 = ""; print substr($0, 3)}' <<<"$lists")
   printf '%6d entries: %5d of %5d files listed, %4d directories (with / and ..), first %d: %s\n' \
     "$n" "$listed" "$files" "$listed_dirs" "$shown" "$first"
+  [[ -z $note ]] || echo "                after the last file: \"$note\""
   # "/" and ".." head the directory list below a drive's root.
   [[ $listed == "$expected" && $listed_dirs == $((directories + 2)) ]] ||
     { echo "the chooser does not list what the directory holds" >&2; exit 1; }
-  [[ $files -gt $list_cap || $first == "the alphabetically first" ]] ||
+  [[ $first == "the alphabetically first" ]] ||
     { echo "the chooser's first files are not the directory's first" >&2; exit 1; }
+  past_cap=$((files > list_cap)) noted=$([[ -n $note ]] && echo 1 || echo 0)
+  [[ $past_cap == "$noted" ]] ||
+    { echo "the file list's note does not match what it leaves out" >&2; exit 1; }
 done
 
 # One round for size n: "fixed chooser floor" in ms, then the memory

@@ -114,7 +114,8 @@ std::string ItemText(HWND dialog, USHORT list, SHORT position) {
 }
 
 // The file list must hold the directory's files, the first of them first
-// (past the cap, only its count is checked), or the figure measures nothing.
+// (past the cap too: the alphabetically first), or the figure measures
+// nothing.
 void CheckListed(benchmark::State& state, HWND dialog, const Listing& expected) {
   const LONG listed =
       LONGFROMMR(WinSendDlgItemMsg(dialog, IDC_FILES, LM_QUERYITEMCOUNT, MPVOID, MPVOID));
@@ -122,7 +123,7 @@ void CheckListed(benchmark::State& state, HWND dialog, const Listing& expected) 
   state.counters["files"] = static_cast<double>(listed);
   if (listed != std::min(files, kListCap))
     state.SkipWithError("the file list does not hold the directory's files");
-  else if (files <= kListCap && ItemText(dialog, IDC_FILES, 0) != expected.files.front())
+  else if (ItemText(dialog, IDC_FILES, 0) != expected.files.front())
     state.SkipWithError("the file list does not start with the first file");
 }
 

@@ -1,8 +1,9 @@
 """Prints what the running Dayloom's file chooser lists, as a screen reader
 reads it through the accessibility bus: for its lists in turn (drives,
-directories, files), "count LIST N", and for the file list its first FIRST
-items, "first NAME". Waits until the file list holds items (or says so
-and fails).
+directories, files), "count LIST N" (its items, not the note a full list
+shows after them) and, where there is one, "note LIST TEXT"; for the file
+list its first FIRST items, "first NAME". Waits until the file list holds
+items (or says so and fails).
 Usage: chooser_lists.py FIRST"""
 import sys
 import time
@@ -23,6 +24,15 @@ def lists(node, depth=0):
         yield from lists(child, depth + 1)
 
 
+def items_and_note(node):
+    """The number of items of a list, and its note after them or None."""
+    count = node.childCount
+    last = node.getChildAtIndex(count - 1) if count > 0 else None
+    if last is not None and last.getRole() != pyatspi.ROLE_LIST_ITEM:
+        return count - 1, last.name
+    return count, None
+
+
 def chooser_lists():
     for app in pyatspi.Registry.getDesktop(0):
         if app is None or app.name != "dayloom":
@@ -39,7 +49,10 @@ def main():
         found = chooser_lists()
         if len(found) == len(LISTS) and found[-1].childCount > 0:
             for name, node in zip(LISTS, found):
-                print("count", name, node.childCount)
+                count, note = items_and_note(node)
+                print("count", name, count)
+                if note is not None:
+                    print("note", name, note)
             files = found[-1]
             for i in range(min(first, files.childCount)):
                 print("first", files.getChildAtIndex(i).name)

@@ -4,9 +4,10 @@
 # and the samples from the first to the last inside the dialog procedure
 # (so not the making of the directories nor their removal) are split by
 # what they were doing, callers included: the status calls, reading the
-# directory, the list box's messages (the sorted insertion), finding the
-# list by its id for each message, and Qt's event handling (the views
-# catching up, laid out and painted, and the dialog's widgets deleted).
+# directory, the list box's messages (each list's names sorted once and
+# stored: their sort keys, the sort), finding the list by its id for each
+# message, and Qt's event handling (the views catching up, laid out and
+# painted, and the dialog's widgets deleted).
 # chooser_bench's close_ms counter gives the closing as a time of its own.
 # Usage: bench/chooser_profile.sh [entries] [build dir]   (entries: 1000,
 # 10000, 30000 or 100000; needs linux-perf)
@@ -35,9 +36,9 @@ perf report -i "$data" --time "$window" --children --sort sym --stdio -g none 2>
       printf "chooser opening over %d entries, share of the CPU samples:\n", entries
       share("fstatat (the status of each entry)", "__GI___fstatat64$")
       share("getdents64 (reading the directory)", "__GI___getdents64$")
-      share("list box messages (the sorted insertion)", "platform::ListBoxWindowProc$")
-      share("  of which finding each item'"'"'s place", "platform::ListItems::sortedPosition$")
-      share("  of which comparing names", "platform::CompareSortKeysPastAscii$")
+      share("list box messages (sorting, storing)", "platform::ListBoxWindowProc$")
+      share("  of which working out sort keys", "platform::AppendSortKey$")
+      share("  of which sorting", "std::__(introsort_loop|introselect)<.*FirstInListOrder")
       share("finding the list by its id, per message", "WinWindowFromID$")
       share("Qt events (views, layout, paint, deletes)", "QCoreApplication::notifyInternal2$")
     }'

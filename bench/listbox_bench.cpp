@@ -1,5 +1,6 @@
 // Sorted insertion of many names into one list box, through the list box's
-// messages, with the view catching up once at the end of each batch.
+// messages (one name a message, or all in one), with the view catching up
+// once at the end of each batch.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -65,7 +66,23 @@ HWND OpenDialog() {
   return dialog;
 }
 
-void BM_ListBoxSortedInsert(benchmark::State& state, Names kind) {
+// One LM_INSERTITEM a name, or all of them in one LM_INSERTMULTITEMS.
+enum class Insert { OneByOne, AllAtOnce };
+
+void InsertNames(HWND dialog, const std::vector<std::string>& names, Insert how) {
+  if (how == Insert::OneByOne) {
+    for (const std::string& name : names)
+      WinSendDlgItemMsg(dialog, kList, LM_INSERTITEM, MPFROMSHORT(LIT_SORTASCENDING),
+                        MPFROMP(name.c_str()));
+    return;
+  }
+  std::vector<PCSZ> texts;
+  for (const std::string& name : names) texts.push_back(name.c_str());
+  const LBOXINFO where = {LIT_SORTASCENDING, static_cast<ULONG>(texts.size())};
+  WinSendDlgItemMsg(dialog, kList, LM_INSERTMULTITEMS, MPFROMP(&where), MPFROMP(texts.data()));
+}
+
+void BM_ListBoxSortedInsert(benchmark::State& state, Names kind, Insert how) {
   const auto names = RandomNames(static_cast<std::size_t>(state.range(0)), kind);
   const HWND dialog = OpenDialog();
   for (auto _ : state) {
@@ -73,9 +90,7 @@ void BM_ListBoxSortedInsert(benchmark::State& state, Names kind) {
     WinSendDlgItemMsg(dialog, kList, LM_DELETEALL, 0, 0);
     platform_testing::Pump();
     state.ResumeTiming();
-    for (const std::string& name : names)
-      WinSendDlgItemMsg(dialog, kList, LM_INSERTITEM, MPFROMSHORT(LIT_SORTASCENDING),
-                        MPFROMP(name.c_str()));
+    InsertNames(dialog, names, how);
     platform_testing::Pump();  // the view catches up with the whole batch
   }
   if (LONGFROMMR(WinSendDlgItemMsg(dialog, kList, LM_QUERYITEMCOUNT, 0, 0)) != state.range(0))
@@ -83,11 +98,19 @@ void BM_ListBoxSortedInsert(benchmark::State& state, Names kind) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 // A list box holds at most 32,767 items; the store alone goes further.
-BENCHMARK_CAPTURE(BM_ListBoxSortedInsert, ascii, Names::Ascii)
+BENCHMARK_CAPTURE(BM_ListBoxSortedInsert, ascii, Names::Ascii, Insert::OneByOne)
     ->Arg(10'000)
     ->Arg(32'767)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ListBoxSortedInsert, accented, Names::Accented)
+BENCHMARK_CAPTURE(BM_ListBoxSortedInsert, accented, Names::Accented, Insert::OneByOne)
+    ->Arg(10'000)
+    ->Arg(32'767)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ListBoxSortedInsert, ascii_at_once, Names::Ascii, Insert::AllAtOnce)
+    ->Arg(10'000)
+    ->Arg(32'767)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ListBoxSortedInsert, accented_at_once, Names::Accented, Insert::AllAtOnce)
     ->Arg(10'000)
     ->Arg(32'767)
     ->Unit(benchmark::kMillisecond);

@@ -1,8 +1,10 @@
 #include "datestamp/file_chooser.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/dlg.h"
 #include "resources/ids.h"
@@ -25,6 +27,19 @@ constexpr char kSelfEntry[] = ".";
 constexpr char kWildcards[] = "*?";
 
 constexpr USHORT kDriveMapBits = 32;
+
+// What a full list says after its last item: how many of the names that
+// sort after it it leaves out, and how to reach them.
+struct LeftOutNote {
+  PCSZ one;
+  PCSZ many;  // with the count
+};
+constexpr LeftOutNote kFilesLeftOut = {
+    "1 more file after these: type its name or a pattern in File Name",
+    "%lu more files after these: type a name or a pattern in File Name"};
+constexpr LeftOutNote kDirectoriesLeftOut = {
+    "1 more directory after these: type a path in File Name",
+    "%lu more directories after these: type a path in File Name"};
 
 constexpr USHORT kBoxId = 1;
 constexpr USHORT kBoxStyle = MB_OK | MB_ICONHAND;
@@ -77,26 +92,39 @@ PCSZ DriveEntryText(PCSZ root) {
   return last != nullptr && last[1] != '\0' ? last + 1 : root;
 }
 
-// Hands each entry of a search to `take` until there is none left or
-// `take` answers false.
+// Hands each entry of a search to `take`.
 template <typename Take>
 void ForEachEntry(PCSZ spec, USHORT mask, Take take) {
   FILEFINDBUF found{};
   HDIR hdir = HDIR_SYSTEM;
   USHORT count = 1;
   USHORT rc = DosFindFirst2(spec, &hdir, mask, &found, sizeof found, &count, FIL_STANDARD, 0);
-  while (rc == NO_ERROR && count == 1 && take(found)) {
+  while (rc == NO_ERROR && count == 1) {
+    take(found);
     count = 1;
     rc = DosFindNext(HDIR_SYSTEM, &found, sizeof found, &count);
   }
 }
 
-// False once the list is full: the entries after it would not fit either.
-bool InsertSorted(HWND hwndDlg, USHORT idList, PCSZ text) {
-  const SHORT at = SHORT1FROMMR(WinSendDlgItemMsg(hwndDlg, idList, LM_INSERTITEM,
-                                                  MPFROMSHORT(LIT_SORTASCENDING), MPFROMP(text)));
-  return at != LIT_MEMERROR;
-}
+// The names a search found for one list, kept together until the list
+// takes them all at once.
+class Names {
+ public:
+  void add(PCSZ name) {
+    starts_.push_back(bytes_.size());
+    bytes_.append(name).push_back('\0');
+  }
+  std::vector<PCSZ> texts() const {
+    std::vector<PCSZ> texts;
+    texts.reserve(starts_.size());
+    for (const std::size_t start : starts_) texts.push_back(bytes_.data() + start);
+    return texts;
+  }
+
+ private:
+  std::string bytes_;
+  std::vector<std::size_t> starts_;
+};
 
 // Which lists take the entries of a search: the directory list its
 // subdirectories, the file list every other entry.
@@ -106,22 +134,50 @@ struct ListsToFill {
   bool atRoot;  // of the current drive: the directory list leaves out ".."
 };
 
+struct Found {
+  Names directories;
+  Names files;
+};
+
 bool IsListedDirectory(PCSZ name, bool atRoot) {
   return std::strcmp(name, kSelfEntry) != 0 && !(atRoot && std::strcmp(name, kParentEntry) == 0);
 }
 
-// Each entry into the list it belongs in, until the search ends or every
-// list taking entries is full.
-void FillFromSearch(HWND hwndDlg, PCSZ spec, USHORT mask, ListsToFill lists) {
-  ForEachEntry(spec, mask, [&](const FILEFINDBUF& found) {
-    if ((found.attrFile & FILE_DIRECTORY) != 0) {
-      if (lists.directories && IsListedDirectory(found.achName, lists.atRoot))
-        lists.directories = InsertSorted(hwndDlg, IDC_DIRECTORIES, found.achName);
+// Every entry of the search, for the list it belongs in.
+Found Search(PCSZ spec, USHORT mask, ListsToFill lists) {
+  Found found;
+  ForEachEntry(spec, mask, [&](const FILEFINDBUF& entry) {
+    if ((entry.attrFile & FILE_DIRECTORY) != 0) {
+      if (lists.directories && IsListedDirectory(entry.achName, lists.atRoot))
+        found.directories.add(entry.achName);
     } else if (lists.files) {
-      lists.files = InsertSorted(hwndDlg, IDC_FILES, found.achName);
+      found.files.add(entry.achName);
     }
-    return lists.directories || lists.files;
   });
+  return found;
+}
+
+// The names into the list in one go, sorted there; returns how many of
+// them it had no room for (those that sort last).
+ULONG InsertSorted(HWND hwndDlg, USHORT idList, const Names& names) {
+  const std::vector<PCSZ> texts = names.texts();
+  const LBOXINFO where = {LIT_SORTASCENDING, static_cast<ULONG>(texts.size())};
+  const LONG inserted = LONGFROMMR(WinSendDlgItemMsg(hwndDlg, idList, LM_INSERTMULTITEMS,
+                                                     MPFROMP(&where), MPFROMP(texts.data())));
+  return static_cast<ULONG>(texts.size()) - static_cast<ULONG>(std::max(inserted, LONG{0}));
+}
+
+// A list that left names out says so after its last item.
+void NoteLeftOut(HWND hwndDlg, USHORT idList, ULONG leftOut, const LeftOutNote& note) {
+  if (leftOut == 0) return;
+  char text[128];
+  std::snprintf(text, sizeof text, leftOut == 1 ? note.one : note.many,
+                static_cast<unsigned long>(leftOut));
+  WinSendDlgItemMsg(hwndDlg, idList, LM_SETENDNOTE, MPVOID, MPFROMP(text));
+}
+
+void FillFiles(HWND hwndDlg, const Names& files) {
+  NoteLeftOut(hwndDlg, IDC_FILES, InsertSorted(hwndDlg, IDC_FILES, files), kFilesLeftOut);
 }
 
 void EmptyList(HWND hwndDlg, USHORT idList) {
@@ -135,10 +191,22 @@ void FillDirectories(HWND hwndDlg, char (&currentPath)[CCHMAXPATH], USHORT hidde
   if (withFiles) EmptyList(hwndDlg, IDC_FILES);
   RefreshCurrentPath(currentPath);
   const bool atRoot = AtDriveRoot(currentPath);
-  FillFromSearch(hwndDlg, kEveryName, MaskWithHidden(kDirectoryMask, hidden),
-                 {true, withFiles, atRoot});
-  if (!atRoot)
+  const Found found =
+      Search(kEveryName, MaskWithHidden(kDirectoryMask, hidden), {true, withFiles, atRoot});
+  ULONG leftOut = InsertSorted(hwndDlg, IDC_DIRECTORIES, found.directories);
+  if (!atRoot) {
+    // "/" heads even a full list: the last directory makes room for it.
+    if (leftOut > 0) {
+      const LONG count = LONGFROMMR(
+          WinSendDlgItemMsg(hwndDlg, IDC_DIRECTORIES, LM_QUERYITEMCOUNT, MPVOID, MPVOID));
+      WinSendDlgItemMsg(hwndDlg, IDC_DIRECTORIES, LM_DELETEITEM,
+                        MPFROMSHORT(static_cast<SHORT>(count - 1)), MPVOID);
+      ++leftOut;
+    }
     WinSendDlgItemMsg(hwndDlg, IDC_DIRECTORIES, LM_INSERTITEM, MPFROMSHORT(0), MPFROMP(kRootEntry));
+  }
+  NoteLeftOut(hwndDlg, IDC_DIRECTORIES, leftOut, kDirectoriesLeftOut);
+  if (withFiles) FillFiles(hwndDlg, found.files);
 }
 
 // The directory list and the file list of the current directory: while
@@ -363,7 +431,8 @@ void FillDirectoryList(HWND hwndDlg, char (&currentPath)[CCHMAXPATH], USHORT hid
 void FillFileList(HWND hwndDlg, PCSZ pattern, USHORT hidden) {
   EmptyList(hwndDlg, IDC_FILES);
   // The file mask never finds a directory.
-  FillFromSearch(hwndDlg, pattern, MaskWithHidden(kFileMask, hidden), {false, true, false});
+  FillFiles(hwndDlg,
+            Search(pattern, MaskWithHidden(kFileMask, hidden), {false, true, false}).files);
 }
 
 MRESULT FILEDLGPROC(HWND hwndDlg, USHORT msg, MPARAM mp1, MPARAM mp2) {

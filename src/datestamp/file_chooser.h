@@ -19,7 +19,9 @@ MRESULT FILEDLGPROC(HWND hwndDlg, USHORT msg, MPARAM mp1, MPARAM mp2);
 // drive; the directory list lists the subdirectories, headed by "/" below a
 // drive's root; both first refresh `currentPath` from the current drive
 // and directory. The file list lists the files that match `pattern` in the
-// current directory. A non-zero `hidden` lists hidden entries too.
+// current directory. A non-zero `hidden` lists hidden entries too. A list
+// too short for every name holds those that sort first and says after its
+// last item how many more there are and how to reach them.
 void FillDriveList(HWND hwndDlg, char (&currentPath)[CCHMAXPATH]);
 void FillDirectoryList(HWND hwndDlg, char (&currentPath)[CCHMAXPATH], USHORT hidden);
 void FillFileList(HWND hwndDlg, PCSZ pattern, USHORT hidden);

@@ -54,6 +54,18 @@ inline constexpr USHORT LM_DELETEALL = 0x016E;
 // empty text removes it), shown as the item's tooltip and read out by
 // screen readers. It moves with its item.
 inline constexpr USHORT LM_SETITEMDESCRIPTION = 0x0180;
+// Our own: inserts many items at once. mp1 points to an LBOXINFO, mp2 to
+// its count of texts. Where LIT_SORTASCENDING or LIT_SORTDESCENDING says,
+// the texts are sorted once and merged into the list; only as many as the
+// list has room for go in, those that sort first. Elsewhere they go in one
+// after the other from that place, as many of the first as there is room
+// for. Returns how many went in, or LIT_ERROR.
+inline constexpr USHORT LM_INSERTMULTITEMS = 0x0181;
+// Our own: a line shown after the last item that is no item (it cannot be
+// selected, LM_QUERYITEMCOUNT does not count it, screen readers read it),
+// e.g. to say what the list leaves out. mp2 the text; an empty text removes
+// it, and so does LM_DELETEALL.
+inline constexpr USHORT LM_SETENDNOTE = 0x0182;
 inline constexpr SHORT LIT_END = -1;
 inline constexpr SHORT LIT_SORTASCENDING = -2;
 inline constexpr SHORT LIT_SORTDESCENDING = -3;
@@ -61,8 +73,15 @@ inline constexpr SHORT LIT_FIRST = -1;
 inline constexpr SHORT LIT_NONE = -1;
 inline constexpr SHORT LIT_MEMERROR = -2;
 inline constexpr SHORT LIT_ERROR = -3;
+
 inline constexpr USHORT LN_SELECT = 1;
 inline constexpr USHORT LN_ENTER = 5;
+
+// Where LM_INSERTMULTITEMS inserts (as LM_INSERTITEM's mp1) and how many.
+struct LBOXINFO {
+  LONG lItemIndex;
+  ULONG ulItemCount;
+};
 
 HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod, USHORT idDlg,
                 void* pCreateParams);

@@ -1,16 +1,17 @@
 // The chooser at the edges of what its buffers and lists hold: a path too
 // long to be one is refused whole, never cut, and a directory with more
-// files than a list can address keeps every file reachable by name.
+// entries than a list can address lists the first of them and keeps every
+// file reachable by name.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractItemView>
 #include <algorithm>
 #include <cstdio>
 #include <limits>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -104,45 +105,46 @@ TEST_F(ChooserLimitsTest, ANameTooLongForAPathIsRefusedAndNeverCutToAnotherFile)
   }
 }
 
-TEST_F(ChooserLimitsTest, AFullFileListStopsFillingAndEveryFileStaysReachableByName) {
-  constexpr std::size_t kListCapacity = std::numeric_limits<SHORT>::max();
+constexpr std::size_t kListCapacity = std::numeric_limits<SHORT>::max();
+
+// The note a list shows after its last item, or "" when it has none.
+std::string EndNote(QWidget* list) {
+  platform_testing::Pump();
+  auto* view = qobject_cast<QAbstractItemView*>(list);
+  if (!view) return "<no list>";
+  const int rows = view->model()->rowCount();
+  const QModelIndex last = view->model()->index(rows - 1, 0);
+  if (rows == 0 || (last.flags() & Qt::ItemIsEnabled)) return "";
+  return last.data().toString().toStdString();
+}
+
+// Past what a list holds, the alphabetically first files are listed, in
+// order, whatever order the directory gives them in; the list says how
+// many more there are and how to reach them, and a typed name or a pattern
+// reaches each of them.
+TEST_F(ChooserLimitsTest, PastWhatAListHoldsTheFirstFilesAreListedAndTheRestReachedByName) {
   constexpr std::size_t kFiles = kListCapacity + 40;
-  std::set<std::string> names;
+  std::vector<std::string> names;  // in the list's order: ASCII, one case
   for (std::size_t i = 0; i < kFiles; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "file-%05zu.txt", i);
     MakeFile(name);
-    names.insert(name);
+    names.emplace_back(name);
   }
-  platform_testing::RecordMessages(true);
   Open();
-  platform_testing::RecordMessages(false);
-  const HWND files = WinWindowFromID(dlg_, IDC_FILES);
-  const auto inserts = std::count_if(
-      platform_testing::RecordedMessages().begin(), platform_testing::RecordedMessages().end(),
-      [&](const auto& m) { return m.hwnd == files && m.msg == LM_INSERTITEM; });
-  platform_testing::RecordedMessages().clear();
+  EXPECT_EQ(Items(IDC_FILES), Strings(names.begin(), names.begin() + kListCapacity));
+  EXPECT_EQ(EndNote(ControlWidget(IDC_FILES)),
+            "40 more files after these: type a name or a pattern in File Name");
+  EXPECT_EQ(EndNote(ControlWidget(IDC_DIRECTORIES)), "");
 
-  // Once an insertion finds the list full, the fill stops: the list holds
-  // as many as it can address, and no further insertion is tried.
-  const Strings listed = Items(IDC_FILES);
-  const bool full = listed.size() < kFiles;
-  if (full) {
-    EXPECT_EQ(listed.size(), kListCapacity);
-  }
-  EXPECT_EQ(static_cast<std::size_t>(inserts), listed.size() + (full ? 1 : 0));
-
-  // Every file is reached by its name, the listed and the others alike.
-  std::set<std::string> unlistedNames = names;
-  for (const std::string& name : listed) unlistedNames.erase(name);
-  const std::string unlisted = unlistedNames.empty() ? listed.back() : *unlistedNames.rbegin();
+  const std::string unlisted = names.back();
   Type(unlisted);
   Press(DID_OK);
   EXPECT_TRUE(TakeBoxes().empty());
   EXPECT_EQ(Result(), kFileChosen);
   EXPECT_EQ(AppState.chosenPath, Path(unlisted));
 
-  // And by a pattern that lists it among a few.
+  // A pattern lists it among a few, and the list has no note then.
   Open();
   const std::string stem = unlisted.substr(0, unlisted.size() - 5);  // all but "N.txt"
   Type(stem + "?.txt");
@@ -152,6 +154,36 @@ TEST_F(ChooserLimitsTest, AFullFileListStopsFillingAndEveryFileStaysReachableByN
     if (name.starts_with(stem)) expected.push_back(name);
   EXPECT_EQ(Items(IDC_FILES), expected);
   EXPECT_NE(std::find(expected.begin(), expected.end(), unlisted), expected.end());
+  EXPECT_EQ(EndNote(ControlWidget(IDC_FILES)), "");
+}
+
+// The same for directories below a drive's root: "/" and ".." head the
+// list, the first directories follow, and the files of the others are
+// reached by their paths.
+TEST_F(ChooserLimitsTest, PastWhatAListHoldsTheFirstDirectoriesAreListedUnderTheRootEntry) {
+  constexpr std::size_t kDirectories = kListCapacity + 3;
+  MakeDirectory("many");
+  Strings names;
+  for (std::size_t i = 0; i < kDirectories; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "dir-%05zu", i);
+    MakeDirectory(std::string("many/") + name);
+    names.emplace_back(name);
+  }
+  MakeFile("many/" + names.back() + "/inner.txt");
+  StartIn("many");
+  Open();
+  Strings expected = {"/", ".."};
+  expected.insert(expected.end(), names.begin(), names.begin() + kListCapacity - 2);
+  EXPECT_EQ(Items(IDC_DIRECTORIES), expected);
+  EXPECT_EQ(EndNote(ControlWidget(IDC_DIRECTORIES)),
+            "5 more directories after these: type a path in File Name");
+
+  Type(names.back() + "/inner.txt");
+  Press(DID_OK);
+  EXPECT_TRUE(TakeBoxes().empty());
+  EXPECT_EQ(Result(), kFileChosen);
+  EXPECT_EQ(AppState.chosenPath, Path("many/" + names.back() + "/inner.txt"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The file chooser, end to end: Ctrl+D over the calendar, the lists read as
-# a screen reader reads them, a file chosen with the keyboard alone.
+# a screen reader reads them, a file chosen with the keyboard alone, and a
+# directory larger than a list holds.
 source "$(dirname "$0")/lib.sh"
 
 files="$work/files"
@@ -86,11 +87,48 @@ after_a_refused_change_end_goes_to_the_last_directory() {
   expect_exit_0
 }
 
+# The first and last child and the description of each list, as a screen
+# reader finds them without walking every item, once they hold the wanted
+# line ("title | list name | ...").
+list_ends_show() { reader_finds list_ends.py "$1" "$work/lists.txt" "no list shows: $1"; }
+
+# Past the 32,767 names a list holds, the list shows the alphabetically
+# first and says after them, and to a screen reader as the list's
+# description, how many more there are; a typed name reaches one of them.
+past_what_a_list_holds_the_first_files_show_and_the_rest_are_typed() {
+  local many="$work/many"
+  mkdir -p "$many"
+  # Made last to first, so that the directory's order is not the list's.
+  (cd "$many" && seq -f 'file-%05g.txt' 32799 -1 0 | xargs touch)
+  cd "$many"
+  start env
+  key "$wid" ctrl+d
+  find_window "Choose File to Datestamp"
+  local chooser="Choose File to Datestamp"
+  local note="33 more files after these: type a name or a pattern in File Name"
+  list_ends_show "$chooser | Files | $note"
+  list_ends_show "$chooser | Files | first | list item | file-00000.txt"
+  list_ends_show "$chooser | Files | last | label | $note"
+  focus_is "$chooser | list | Drives"
+  key "$dlg" Tab Tab Tab Tab
+  focus_is "$chooser | text | *"
+  key "$dlg" ctrl+a
+  xdotool type --delay 20 file-32799.txt
+  key "$dlg" alt+o
+  find_window "Change File Date"
+  window_shows "Change File Date | label | File:  $many/file-32799.txt | "
+  key "$dlg" Escape
+  key "$wid" F3
+  expect_exit_0
+}
+
 run "Ctrl+D lists the directory; a file is chosen by keys" \
   ctrl_d_lists_the_directory_and_a_file_is_chosen_by_keys
 run "Escape ends the chooser; the next opening starts where it was left" \
   escape_ends_the_chooser_where_it_was_left
 run "After a refused directory change, End goes to the last directory" \
   after_a_refused_change_end_goes_to_the_last_directory
+run "Past what a list holds, the first files show and the rest are reached by name" \
+  past_what_a_list_holds_the_first_files_show_and_the_rest_are_typed
 
 finish

@@ -6,6 +6,9 @@
 #include <QAccessible>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -189,6 +192,12 @@ class ListBoxTest : public OneOffDialogTest {
   LONG Insert(SHORT where, const char* text, USHORT id = kList) {
     return LONGFROMMR(Send(LM_INSERTITEM, MPFROMSHORT(where), MPFROMP(text), id));
   }
+  LONG InsertMany(LONG where, const std::vector<std::string>& texts, USHORT id = kList) {
+    std::vector<PCSZ> pointers;
+    for (const std::string& text : texts) pointers.push_back(text.c_str());
+    const LBOXINFO info = {where, static_cast<ULONG>(texts.size())};
+    return LONGFROMMR(Send(LM_INSERTMULTITEMS, MPFROMP(&info), MPFROMP(pointers.data()), id));
+  }
   SHORT Selection() { return SHORT1FROMMR(Send(LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0)); }
   std::vector<std::string> Texts(USHORT id = kList) {
     std::vector<std::string> out;
@@ -334,6 +343,129 @@ TEST_F(ListBoxTest, AListHoldsAsManyItemsAsAShortPositionAddresses) {
   QAbstractItemView* view = View();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->model()->rowCount(), kMost);
+}
+
+// Many items in one message go where inserting them one by one puts them,
+// into an empty list and into one that holds items already (whose selected
+// item stays selected), with names in several scripts, accents composed and
+// not, bytes that are not UTF-8, and duplicates.
+TEST_F(ListBoxTest, ManyItemsAtOnceGoWhereInsertingThemOneByOnePutsThem) {
+  const char* pieces[] = {"a",    "B",    "é", "E", "e\xCC\x81", "\xCC\x81",
+                          "\xFF", "\xC3", "Ω", "ω", "字",        "\xF0\x9F\x98\x80",
+                          "Ł",    "l",    "_", "1", "\uFFFF"};
+  std::mt19937 random(5);
+  std::vector<std::string> texts;
+  for (int i = 0; i < 600; ++i) {
+    std::string text;
+    for (auto n = 1 + random() % 5; n > 0; --n) text += pieces[random() % std::size(pieces)];
+    texts.push_back(text);
+  }
+  for (int i = 0; i < 40; ++i) texts.push_back(texts[random() % texts.size()]);
+  const std::vector<std::string> already = {"m", "É", "\xFE", "Zebra", "a", "m"};
+  struct Case {
+    const char* name;
+    LONG where;
+    bool intoItems;  // the list holds `already` first, its item 1 selected
+  };
+  const Case cases[] = {
+      {"ascending into an empty list", LIT_SORTASCENDING, false},
+      {"ascending among items", LIT_SORTASCENDING, true},
+      {"descending into an empty list", LIT_SORTDESCENDING, false},
+      {"descending among items", LIT_SORTDESCENDING, true},
+      {"appended", LIT_END, true},
+      {"at a position", 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto where = static_cast<SHORT>(c.where);
+    for (USHORT id : {kList, kOther}) {
+      Send(LM_DELETEALL, 0, 0, id);
+      if (!c.intoItems) continue;
+      for (const std::string& text : already) Insert(where, text.c_str(), id);
+      Send(LM_SELECTITEM, MPFROMSHORT(1), MPFROMSHORT(TRUE), id);
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      Insert(where >= 0 ? static_cast<SHORT>(where + i) : where, texts[i].c_str());
+    EXPECT_EQ(InsertMany(c.where, texts, kOther), static_cast<LONG>(texts.size()));
+    EXPECT_EQ(Texts(kOther), Texts());
+    EXPECT_EQ(SHORT1FROMMR(Send(LM_QUERYSELECTION, 0, 0, kOther)), Selection());
+  }
+  platform_testing::Pump();
+  ASSERT_NE(View(kOther), nullptr);
+  EXPECT_EQ(View(kOther)->model()->rowCount(), static_cast<int>(Texts().size()));
+  // Inserting reports nothing: these are the selections' own.
+  std::vector<MessageRecord> selections;
+  for (int i = 0; i < 4; ++i)
+    for (USHORT id : {kList, kOther}) selections.push_back(Control(LN_SELECT, id));
+  ExpectDialogMessages(selections);
+}
+
+// Past what a list holds, the names that sort first go in, however they
+// come; a full list takes none, and at a position as many of the first as
+// there is room for.
+TEST_F(ListBoxTest, ManyItemsAtOnceFillAListToItsCapWithThoseThatSortFirst) {
+  constexpr LONG kMost = 32767;
+  std::vector<std::string> names;
+  for (LONG i = kMost + 99; i >= 0; --i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "n%05ld", static_cast<long>(i));
+    names.emplace_back(name);
+  }
+  EXPECT_EQ(InsertMany(LIT_SORTASCENDING, names), kMost);
+  const std::vector<std::string> listed = Texts();
+  ASSERT_EQ(listed.size(), static_cast<std::size_t>(kMost));
+  EXPECT_EQ(listed.front(), "n00000");
+  EXPECT_EQ(listed.back(), "n32766");
+  EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end()));
+  EXPECT_EQ(InsertMany(LIT_SORTASCENDING, {"a"}), 0);
+
+  Send(LM_DELETEITEM, MPFROMSHORT(0), 0);
+  Send(LM_DELETEITEM, MPFROMSHORT(0), 0);
+  EXPECT_EQ(InsertMany(0, {"x", "y", "z"}), 2);
+  EXPECT_EQ(Texts()[0], "x");
+  EXPECT_EQ(Texts()[1], "y");
+  EXPECT_EQ(Texts()[2], "n00002");
+
+  EXPECT_EQ(SHORT1FROMMR(Send(LM_INSERTMULTITEMS, 0, 0)), LIT_ERROR);
+  const LBOXINFO badWhere = {-4, 1};
+  const PCSZ one[] = {"one"};
+  EXPECT_EQ(SHORT1FROMMR(Send(LM_INSERTMULTITEMS, MPFROMP(&badWhere), MPFROMP(one), kOther)),
+            LIT_ERROR);
+  EXPECT_TRUE(Texts(kOther).empty());
+}
+
+// A note after the last item is shown there but is no item: not counted,
+// never selected by a click or a key, entered by no double click, and
+// gone with LM_DELETEALL.
+TEST_F(ListBoxTest, TheEndNoteIsShownAfterTheItemsAndIsNoItem) {
+  for (const char* t : {"zero", "one", "two"}) Insert(LIT_END, t);
+  EXPECT_EQ(Send(LM_SETENDNOTE, 0, MPFROMP("and 5 more")), TRUE);
+  EXPECT_EQ(LONGFROMMR(Send(LM_QUERYITEMCOUNT, 0, 0)), 3);
+  QAbstractItemView* view = View();
+  ASSERT_NE(view, nullptr);
+  view->window()->show();
+  view->setFocus();
+  platform_testing::Pump();
+  ASSERT_EQ(view->model()->rowCount(), 4);
+  const QModelIndex note = view->model()->index(3, 0);
+  EXPECT_EQ(note.data().toString(), QStringLiteral("and 5 more"));
+  const QPoint onNote = view->visualRect(note).center();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onNote);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, onNote);
+  platform_testing::Pump();
+  EXPECT_EQ(Selection(), LIT_NONE);
+  ExpectDialogMessages({});
+  QTest::keyClick(view, Qt::Key_End);
+  platform_testing::Pump();
+  EXPECT_EQ(Selection(), 2);
+  QTest::keyClick(view, Qt::Key_Down);
+  platform_testing::Pump();
+  EXPECT_EQ(Selection(), 2);
+
+  Send(LM_DELETEALL, 0, 0);
+  Insert(LIT_END, "again");
+  platform_testing::Pump();
+  EXPECT_EQ(view->model()->rowCount(), 1);
 }
 
 TEST_F(ListBoxTest, AClickSelectsAndReportsLikeTheMessageAndADoubleClickEnters) {
@@ -553,6 +685,38 @@ TEST_F(ListBoxTest, AScreenReaderReadsTheItemsTheSelectionAndTheKeyboardPosition
   EXPECT_FALSE(list->child(0)->state().selected);
   EXPECT_TRUE(list->child(0)->state().focused);
   EXPECT_TRUE(list->tableInterface()->selectedRows().isEmpty());
+}
+
+// The note after the last item is read as text after the items, and as the
+// list's description, so that a reader tells it when the list has the
+// keyboard; it is no row of the table, and cannot be selected.
+TEST_F(ListBoxTest, AScreenReaderReadsTheEndNoteAfterTheItems) {
+  QAbstractItemView* view = View();
+  ASSERT_NE(view, nullptr);
+  view->window()->show();
+  for (const char* t : {"zero", "one"}) Insert(LIT_END, t);
+  Send(LM_SETENDNOTE, 0, MPFROMP("and 5 more"));
+  platform_testing::Pump();
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->text(QAccessible::Description), QStringLiteral("and 5 more"));
+  ASSERT_EQ(list->childCount(), 3);
+  EXPECT_EQ(list->tableInterface()->rowCount(), 2);
+  QAccessibleInterface* note = list->child(2);
+  EXPECT_EQ(note->role(), QAccessible::StaticText);
+  EXPECT_EQ(note->text(QAccessible::Name), QStringLiteral("and 5 more"));
+  EXPECT_FALSE(note->state().selectable);
+  EXPECT_EQ(note->actionInterface(), nullptr);
+  EXPECT_FALSE(list->tableInterface()->selectRow(2));
+  EXPECT_EQ(list->child(1)->role(), QAccessible::ListItem);
+  EXPECT_TRUE(list->tableInterface()->selectRow(1));
+  platform_testing::Pump();
+  EXPECT_EQ(Selection(), 1);
+
+  Send(LM_SETENDNOTE, 0, MPFROMP(""));
+  platform_testing::Pump();
+  EXPECT_EQ(list->childCount(), 2);
+  EXPECT_TRUE(list->text(QAccessible::Description).isEmpty());
 }
 
 }  // namespace

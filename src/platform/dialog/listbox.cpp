@@ -16,10 +16,15 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/dialog/controls.h"
 #include "platform/dialog/listbox_accessible.h"
 #include "platform/dialog/listbox_items.h"
+#include "platform/text/sort_key.h"
 #include "platform/text/text.h"
 
 namespace platform {
@@ -43,10 +48,17 @@ class ListBoxModel : public QAbstractListModel {
         descriptions_(std::move(descriptions)) {}
 
   int rowCount(const QModelIndex& parent) const override {
-    return parent.isValid() ? 0 : static_cast<int>(shownCount_);
+    return parent.isValid() ? 0 : static_cast<int>(shownCount_) + (note_.isEmpty() ? 0 : 1);
+  }
+
+  // The note after the items is seen, never picked.
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    return IsNote(index) ? Qt::ItemNeverHasChildren : QAbstractListModel::flags(index);
   }
 
   QVariant data(const QModelIndex& index, int role) const override {
+    if (IsNote(index))
+      return role == Qt::DisplayRole || role == Qt::ToolTipRole ? QVariant(note_) : QVariant();
     if (role == Qt::ToolTipRole || role == Qt::AccessibleDescriptionRole) return Description(index);
     if (role != Qt::DisplayRole || !index.isValid()) return {};
     const auto row = static_cast<std::size_t>(index.row());
@@ -54,13 +66,19 @@ class ListBoxModel : public QAbstractListModel {
     return FromProgramText(items_->at(row));
   }
 
-  void catchUp() {
+  void catchUp(const std::string& note) {
     beginResetModel();
     shownCount_ = items_->size();
+    note_ = FromProgramText(note);
     endResetModel();
   }
 
  private:
+  bool IsNote(const QModelIndex& index) const {
+    return index.isValid() && !note_.isEmpty() &&
+           static_cast<std::size_t>(index.row()) == shownCount_;
+  }
+
   QVariant Description(const QModelIndex& index) const {
     if (!index.isValid()) return {};
     const auto found = descriptions_->find(static_cast<std::size_t>(index.row()));
@@ -71,6 +89,7 @@ class ListBoxModel : public QAbstractListModel {
   std::shared_ptr<const ListItems> items_;
   std::shared_ptr<const ItemDescriptions> descriptions_;
   std::size_t shownCount_ = 0;
+  QString note_;
 };
 
 // With uniform row sizes the view asks for one row's size; a list that
@@ -103,6 +122,7 @@ enum class Scroll {
 struct ListBoxState : ControlState {
   std::shared_ptr<ListItems> items = std::make_shared<ListItems>();
   std::shared_ptr<ItemDescriptions> descriptions = std::make_shared<ItemDescriptions>();
+  std::string note;  // shown after the last item
   LONG selection = kNone;
   LONG topIndex = 0;
   Scroll scroll = Scroll::Stay;
@@ -172,6 +192,14 @@ class ListBoxView : public QListView {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::Highlight));
     for (int i = 0; i < frameWidth(); ++i) painter.drawRect(rect().adjusted(i, i, -1 - i, -1 - i));
+  }
+
+  // The keys stop at the last item: End goes there, not to the note after
+  // it (which they could not make current).
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+    const QModelIndex to = QListView::moveCursor(action, modifiers);
+    if (to.isValid() && !(to.flags() & Qt::ItemIsEnabled)) return model()->index(to.row() - 1, 0);
+    return to;
   }
 
   // A click on the item that is already selected selects it again, and
@@ -283,28 +311,103 @@ void ViewSelectionChanged(HWND hwnd) {
   if (picked != kNone) NotifyOwnerFromLoop(hwnd, LN_SELECT);
 }
 
-// LM_INSERTITEM: mp1 where (LIT_END, LIT_SORTASCENDING, LIT_SORTDESCENDING
-// or a position; past the end appends), mp2 the text.
-MRESULT InsertItem(HWND hwnd, ListBoxState& state, SHORT where, PCSZ text) {
-  ListItems& items = *state.items;
-  if (items.size() >= kMaxItems) return MRFROMLONG(LIT_MEMERROR);
-  std::string item = text ? text : "";
-  std::size_t pos;
-  if (where == LIT_SORTASCENDING || where == LIT_SORTDESCENDING) {
-    pos = items.sortedPosition(item, where == LIT_SORTDESCENDING);
-  } else if (where == LIT_END || static_cast<std::size_t>(where) > items.size()) {
-    if (where < LIT_END) return MRFROMLONG(LIT_ERROR);
-    pos = items.size();
-  } else {
-    pos = static_cast<std::size_t>(where);
-  }
+bool IsSorted(LONG where) {
+  return where == LIT_SORTASCENDING || where == LIT_SORTDESCENDING;
+}
+
+// Where an item goes: mp1 of LM_INSERTITEM (LIT_END, LIT_SORTASCENDING,
+// LIT_SORTDESCENDING or a position; past the end appends); nothing for
+// anything else.
+std::optional<std::size_t> PositionFor(const ListItems& items, LONG where, std::string_view text) {
+  if (IsSorted(where)) return items.sortedPosition(text, where == LIT_SORTDESCENDING);
+  if (where < LIT_END) return std::nullopt;
+  if (where == LIT_END || static_cast<std::size_t>(where) > items.size()) return items.size();
+  return static_cast<std::size_t>(where);
+}
+
+// One item in at `pos`; the selection and the descriptions keep to their
+// items.
+void InsertAt(ListBoxState& state, std::size_t pos, std::string item) {
   NoteWidest(state, item);
-  items.insert(pos, std::move(item));
+  state.items->insert(pos, std::move(item));
   MoveDescriptions(state, pos, 1);
   if (state.selection != kNone && static_cast<std::size_t>(state.selection) >= pos)
     ++state.selection;
+}
+
+// LM_INSERTITEM: mp1 where, mp2 the text.
+MRESULT InsertItem(HWND hwnd, ListBoxState& state, SHORT where, PCSZ text) {
+  if (state.items->size() >= kMaxItems) return MRFROMLONG(LIT_MEMERROR);
+  std::string item = text ? text : "";
+  const auto pos = PositionFor(*state.items, where, item);
+  if (!pos) return MRFROMLONG(LIT_ERROR);
+  InsertAt(state, *pos, std::move(item));
   ItemsChanged(hwnd, state);
-  return MRFROMLONG(static_cast<LONG>(pos));
+  return MRFROMLONG(static_cast<LONG>(*pos));
+}
+
+// The first `room` of the texts in the list's order, ascending or
+// descending: each text's sort key is worked out once, and the texts are
+// sorted once, instead of each text's place being looked for among the
+// others.
+std::vector<std::string> FirstInListOrder(const PCSZ* texts, std::size_t count, std::size_t room,
+                                          bool descending) {
+  struct Keyed {
+    std::string_view key;
+    std::string_view text;
+  };
+  std::string keys;
+  std::vector<Keyed> keyed(count);
+  std::vector<std::size_t> keyEnds(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    keyed[i].text = texts[i] ? texts[i] : "";
+    AppendSortKey(keyed[i].text, keys);
+    keyEnds[i] = keys.size();
+  }
+  for (std::size_t i = 0, start = 0; i < count; start = keyEnds[i++])
+    keyed[i].key = std::string_view(keys).substr(start, keyEnds[i] - start);
+  // The list's order: by the keys, then by the bytes (CompareListText).
+  const auto before = [descending](const Keyed& a, const Keyed& b) {
+    int c = a.key.compare(b.key);
+    if (c == 0) c = a.text.compare(b.text);
+    return descending ? c > 0 : c < 0;
+  };
+  const auto end = keyed.begin() + static_cast<std::ptrdiff_t>(std::min(room, count));
+  if (end != keyed.end()) std::nth_element(keyed.begin(), end, keyed.end(), before);
+  std::sort(keyed.begin(), end, before);
+  std::vector<std::string> first;
+  first.reserve(static_cast<std::size_t>(end - keyed.begin()));
+  for (auto k = keyed.begin(); k != end; ++k) first.emplace_back(k->text);
+  return first;
+}
+
+// LM_INSERTMULTITEMS: mp1 where and how many, mp2 the texts.
+MRESULT InsertItems(HWND hwnd, ListBoxState& state, const LBOXINFO* info, const PCSZ* texts) {
+  if (!info || (!texts && info->ulItemCount > 0)) return MRFROMLONG(LIT_ERROR);
+  ListItems& items = *state.items;
+  const LONG where = info->lItemIndex;
+  if (!IsSorted(where) && where < LIT_END) return MRFROMLONG(LIT_ERROR);
+  const std::size_t count = info->ulItemCount;
+  const std::size_t room = std::min(count, kMaxItems - items.size());
+  if (room == 0) return 0;
+  if (IsSorted(where)) {
+    std::vector<std::string> sorted =
+        FirstInListOrder(texts, count, room, where == LIT_SORTDESCENDING);
+    if (items.empty()) {  // a refill: no place to look for
+      for (const std::string& item : sorted) NoteWidest(state, item);
+      items.append(std::move(sorted));
+    } else {
+      for (std::string& item : sorted) {
+        const std::size_t pos = *PositionFor(items, where, item);
+        InsertAt(state, pos, std::move(item));
+      }
+    }
+  } else {
+    const std::size_t pos = *PositionFor(items, where, {});
+    for (std::size_t i = 0; i < room; ++i) InsertAt(state, pos + i, texts[i] ? texts[i] : "");
+  }
+  ItemsChanged(hwnd, state);
+  return MRFROMLONG(static_cast<LONG>(room));
 }
 
 MRESULT DeleteItem(HWND hwnd, ListBoxState& state, SHORT pos) {
@@ -326,6 +429,7 @@ MRESULT DeleteItem(HWND hwnd, ListBoxState& state, SHORT pos) {
 MRESULT DeleteAll(HWND hwnd, ListBoxState& state) {
   state.items->clear();
   state.descriptions->clear();
+  state.note.clear();
   state.selection = kNone;
   state.widest.clear();
   state.widestLength = 0;
@@ -390,6 +494,12 @@ MRESULT SetItemDescription(HWND hwnd, ListBoxState& state, SHORT pos, PCSZ text)
   return TRUE;
 }
 
+MRESULT SetEndNote(HWND hwnd, ListBoxState& state, PCSZ text) {
+  state.note = text ? text : "";
+  ItemsChanged(hwnd, state);
+  return TRUE;
+}
+
 MRESULT SetTopIndex(HWND hwnd, ListBoxState& state, SHORT pos) {
   if (pos < 0 || static_cast<std::size_t>(pos) >= state.items->size()) return FALSE;
   state.topIndex = pos;
@@ -420,9 +530,14 @@ void SyncListBoxView(HWND hwnd) {
     }
     if (state->delegate) {
       if (state->widestStale) RecountWidest(*state);
-      state->delegate->widest = FromProgramText(state->widest);
+      // The note is scrolled to as far as the items are.
+      const bool noteWider = CharacterCount(state->note) > state->widestLength;
+      state->delegate->widest = FromProgramText(noteWider ? state->note : state->widest);
     }
-    state->model->catchUp();
+    state->model->catchUp(state->note);
+    // Screen readers tell the list's description when it gets the keyboard.
+    const QString note = FromProgramText(state->note);
+    if (view->accessibleDescription() != note) view->setAccessibleDescription(note);
   }
   QItemSelectionModel* selection = view->selectionModel();
   if (state->selection == kNone) {
@@ -507,6 +622,11 @@ MRESULT ListBoxWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
       return MRFROMLONG(static_cast<LONG>(state->items->size()));
     case LM_INSERTITEM:
       return InsertItem(hwnd, *state, SHORT1FROMMP(mp1), static_cast<PCSZ>(PVOIDFROMMP(mp2)));
+    case LM_INSERTMULTITEMS:
+      return InsertItems(hwnd, *state, static_cast<const LBOXINFO*>(PVOIDFROMMP(mp1)),
+                         static_cast<const PCSZ*>(PVOIDFROMMP(mp2)));
+    case LM_SETENDNOTE:
+      return SetEndNote(hwnd, *state, static_cast<PCSZ>(PVOIDFROMMP(mp2)));
     case LM_SETTOPINDEX:
       return SetTopIndex(hwnd, *state, SHORT1FROMMP(mp1));
     case LM_QUERYTOPINDEX:

@@ -1,6 +1,7 @@
 // A list box to assistive technology: the list is a widget's interface (so
 // it has the relations of the label whose buddy it is), its rows items that
-// the list keeps until the rows change.
+// the list keeps until the rows change, and a note after the items, where
+// the list has one, a text of its own.
 #include "platform/dialog/listbox_accessible.h"
 
 #include <QAccessibleWidget>
@@ -10,6 +11,14 @@
 
 namespace platform {
 namespace {
+
+// The rows that are items: all but a note after them, which is never
+// enabled.
+int ItemRows(const QListView* view) {
+  const int rows = view->model()->rowCount();
+  const bool note = rows > 0 && !(view->model()->index(rows - 1, 0).flags() & Qt::ItemIsEnabled);
+  return note ? rows - 1 : rows;
+}
 
 class ItemAccessible : public QAccessibleInterface,
                        public QAccessibleTableCellInterface,
@@ -46,12 +55,15 @@ class ItemAccessible : public QAccessibleInterface,
     const QRect local = view_->visualRect(Index());
     return QRect(view_->viewport()->mapToGlobal(local.topLeft()), local.size());
   }
-  QAccessible::Role role() const override { return QAccessible::ListItem; }
+  QAccessible::Role role() const override {
+    return IsItem() ? QAccessible::ListItem : QAccessible::StaticText;
+  }
   QAccessible::State state() const override {
     QAccessible::State state;
     if (!isValid()) return state;
-    state.selectable = true;
-    state.focusable = true;
+    state.selectable = IsItem();
+    state.focusable = IsItem();
+    state.readOnly = !IsItem();
     state.selected = isSelected();
     state.focused = view_->hasFocus() && view_->currentIndex() == Index();
     const QRect shown = view_->visualRect(Index());
@@ -61,6 +73,7 @@ class ItemAccessible : public QAccessibleInterface,
   }
 
   void* interface_cast(QAccessible::InterfaceType type) override {
+    if (!IsItem()) return nullptr;  // the note is text, no cell
     if (type == QAccessible::TableCellInterface)
       return static_cast<QAccessibleTableCellInterface*>(this);
     if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
@@ -80,15 +93,18 @@ class ItemAccessible : public QAccessibleInterface,
   QAccessibleInterface* table() const override { return parent(); }
 
   // Selecting is what a click does: the list reports it as the user's act.
-  QStringList actionNames() const override { return {toggleAction()}; }
+  QStringList actionNames() const override {
+    return IsItem() ? QStringList{toggleAction()} : QStringList{};
+  }
   void doAction(const QString& name) override {
-    if (name != toggleAction() || !isValid()) return;
+    if (name != toggleAction() || !IsItem()) return;
     view_->selectionModel()->setCurrentIndex(Index(), QItemSelectionModel::ClearAndSelect);
   }
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
  private:
   QModelIndex Index() const { return view_->model()->index(row_, 0); }
+  bool IsItem() const { return isValid() && row_ < ItemRows(view_); }
 
   QPointer<QListView> view_;
   int row_;
@@ -104,9 +120,9 @@ class ListAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
     return QAccessibleWidget::interface_cast(type);
   }
 
-  int childCount() const override { return rowCount(); }
+  int childCount() const override { return View()->model()->rowCount(); }
   QAccessibleInterface* child(int index) const override {
-    if (index < 0 || index >= rowCount()) return nullptr;
+    if (index < 0 || index >= childCount()) return nullptr;
     auto found = items_.find(index);
     if (found != items_.end()) return QAccessible::accessibleInterface(found->second);
     auto* item = new ItemAccessible(View(), index);
@@ -141,7 +157,7 @@ class ListAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   int selectedColumnCount() const override { return 0; }
   int selectedRowCount() const override { return static_cast<int>(selectedRows().size()); }
   int columnCount() const override { return 1; }
-  int rowCount() const override { return View()->model()->rowCount(); }
+  int rowCount() const override { return ItemRows(View()); }
   QList<int> selectedColumns() const override { return {}; }
   QList<int> selectedRows() const override {
     QList<int> rows;
@@ -154,7 +170,7 @@ class ListAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   }
   bool selectRow(int row) override {
     const QModelIndex index = View()->model()->index(row, 0);
-    if (!index.isValid()) return false;
+    if (!index.isValid() || row >= ItemRows(View())) return false;
     View()->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     return true;
   }

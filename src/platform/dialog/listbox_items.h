@@ -59,6 +59,19 @@ class ListItems {
     return pos;
   }
 
+  // Appends `texts` in their order, a block at a time: what filling an
+  // empty list in one go costs.
+  void append(std::vector<std::string> texts) {
+    for (std::size_t first = 0; first < texts.size(); first += kBlockSize) {
+      const auto from = texts.begin() + static_cast<std::ptrdiff_t>(first);
+      const auto to =
+          texts.begin() + static_cast<std::ptrdiff_t>(std::min(first + kBlockSize, texts.size()));
+      blocks_.emplace_back(std::make_move_iterator(from), std::make_move_iterator(to));
+    }
+    count_ += texts.size();
+    rebuildCounts();
+  }
+
   // The position at which `text` goes to keep an ascending (or descending)
   // list in order: after every item that compares equal.
   std::size_t sortedPosition(std::string_view text, bool descending = false) const {

@@ -100,7 +100,39 @@ const BmpKeys& Keys() {
   return false;
 }
 
+// A key as UTF-8 writes a code point: the byte order of the forms is the
+// order of the numbers, and no form is the start of another.
+void AppendKey(char32_t key, std::string& out) {
+  const auto byte = [&](char32_t b) { out.push_back(static_cast<char>(b)); };
+  if (key < 0x80) {
+    byte(key);
+  } else if (key < 0x800) {
+    byte(0xC0 | (key >> 6));
+    byte(0x80 | (key & 0x3F));
+  } else if (key < 0x10000) {
+    byte(0xE0 | (key >> 12));
+    byte(0x80 | ((key >> 6) & 0x3F));
+    byte(0x80 | (key & 0x3F));
+  } else {
+    byte(0xF0 | (key >> 18));
+    byte(0x80 | ((key >> 12) & 0x3F));
+    byte(0x80 | ((key >> 6) & 0x3F));
+    byte(0x80 | (key & 0x3F));
+  }
+}
+
 }  // namespace
+
+void AppendSortKey(std::string_view text, std::string& out) {
+  // ASCII without the table, as CompareSortKeys does.
+  std::size_t i = 0;
+  for (; i < text.size() && static_cast<unsigned char>(text[i]) < 0x80; ++i)
+    out.push_back(static_cast<char>(FoldAscii(static_cast<unsigned char>(text[i]))));
+  if (i == text.size()) return;
+  const BmpKeys& keys = Keys();
+  char32_t key;
+  while (NextKey(text, i, keys, key)) AppendKey(key, out);
+}
 
 int CompareSortKeysPastAscii(std::string_view a, std::string_view b) {
   const BmpKeys& keys = Keys();

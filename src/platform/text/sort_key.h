@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -37,5 +38,12 @@ inline int CompareSortKeys(std::string_view a, std::string_view b) {
   if (i == a.size() && i == b.size()) return 0;
   return CompareSortKeysPastAscii(a.substr(i), b.substr(i));
 }
+
+// Appends the sort keys of `text` to `out`, each written as UTF-8 writes a
+// code point (the keys of bytes that are not UTF-8, past U+10FFFF, in the
+// same form), so that two texts' keys compared byte by byte are in the
+// order of CompareSortKeys: a text's keys are worked out once, not at
+// every comparison.
+void AppendSortKey(std::string_view text, std::string& out);
 
 }  // namespace platform

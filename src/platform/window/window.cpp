@@ -1,4 +1,6 @@
 // Window records: creation, destruction, messages, texts and positions.
+#include <malloc.h>
+
 #include <QApplication>
 #include <algorithm>
 #include <cstring>
@@ -136,8 +138,12 @@ BOOL WinDestroyWindow(HWND hwnd) {
   platform::DestroyTree(hwnd);
   // Child widgets go with their parent's widget.
   if (widget) {
+    const bool topLevel = widget->isWindow();
     widget->hide();
     delete widget;
+    // What a window held (a dialog's lists of a large directory) goes back
+    // to the system, not only to the heap's free lists.
+    if (topLevel) malloc_trim(0);
   }
   return TRUE;
 }

@@ -1,0 +1,46 @@
+"""Prints the ends of the running Dayloom's lists as a screen reader finds
+them through the accessibility bus, without walking every item: for each
+list, "title | list name | description", then its first and its last child
+as "title | list name | first | role | name" and "... | last | role |
+name". Waits until a line holds the wanted text (or prints what it saw and
+fails)."""
+import sys
+
+import pyatspi
+
+from accessible import MAX_DEPTH, until, windows
+
+
+def lists(node, depth=0):
+    if node is None or depth > MAX_DEPTH:
+        return
+    if node.getRole() == pyatspi.ROLE_LIST:
+        yield node
+        return
+    for child in node:
+        yield from lists(child, depth + 1)
+
+
+def list_lines():
+    lines = []
+    for window in windows():
+        for node in lists(window):
+            head = f"{window.name or ''} | {node.name or ''}"
+            lines.append(f"{head} | {node.description or ''}")
+            count = node.childCount
+            for end, index in (("first", 0), ("last", count - 1)):
+                child = node.getChildAtIndex(index) if count > 0 else None
+                if child is not None:
+                    lines.append(f"{head} | {end} | {child.getRoleName()} | {child.name or ''}")
+    return lines
+
+
+def main():
+    wanted = sys.argv[1]
+    found, lines = until(list_lines, lambda lines: any(wanted in line for line in lines))
+    print("\n".join(lines) if lines else "(no lists)")
+    return 0 if found else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
