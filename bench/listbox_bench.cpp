@@ -145,6 +145,7 @@ BENCHMARK_CAPTURE(BM_ListItemsSortedInsert, accented, Names::Accented)
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);  // a display is not needed
+  platform_testing::Reset();                  // the test host, whose observer ends each Pump
   WinCreateMsgQueue(WinInitialize(0), 0);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
