@@ -2,6 +2,7 @@
 // case fold: what a pattern cannot tell apart, the list sorts as one.
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,24 +18,7 @@ using platform::FoldCase;
 using platform::NamePattern;
 
 std::string Utf8(char32_t c) {
-  std::string out;
-  const auto byte = [&](char32_t b) { out.push_back(static_cast<char>(b)); };
-  if (c < 0x80) {
-    byte(c);
-  } else if (c < 0x800) {
-    byte(0xC0 | (c >> 6));
-    byte(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    byte(0xE0 | (c >> 12));
-    byte(0x80 | ((c >> 6) & 0x3F));
-    byte(0x80 | (c & 0x3F));
-  } else {
-    byte(0xF0 | (c >> 18));
-    byte(0x80 | ((c >> 12) & 0x3F));
-    byte(0x80 | ((c >> 6) & 0x3F));
-    byte(0x80 | (c & 0x3F));
-  }
-  return out;
+  return QString::fromUcs4(&c, 1).toUtf8().toStdString();
 }
 
 bool SortAsOne(const std::string& a, const std::string& b) {
