@@ -76,9 +76,14 @@ const BmpKeys& Keys() {
 [[gnu::always_inline]] inline bool NextKey(std::string_view text, std::size_t& i,
                                            const BmpKeys& keys, char32_t& key) {
   while (i < text.size()) {
-    const Utf8Char c = DecodeUtf8(text, i);
-    i += c.length;
-    key = c.valid && c.code < keys.size() ? keys[c.code] : FoldCase(c);
+    if (const ShortUtf8Char c = DecodeShortUtf8(text, i); c.length != 0) {
+      i += c.length;
+      key = keys[c.code];
+    } else {
+      const Utf8Char d = DecodeUtf8(text, i);
+      i += d.length;
+      key = d.valid && d.code < keys.size() ? keys[d.code] : FoldCase(d);
+    }
     if (key != kIgnored) return true;
   }
   return false;

@@ -17,20 +17,30 @@ struct Utf8Char {
   bool valid;
 };
 
-// The character that starts at byte `i` (i < text.size()).
-inline Utf8Char DecodeUtf8(std::string_view text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  // Characters of one or two bytes (ASCII, and Latin, Greek, Cyrillic...
-  // letters) take one path without branches that depend on which of the
-  // two they are, since names mix them freely.
-  const unsigned char next = i + 1 < text.size() ? byte(i + 1) : 0;
+// The character that starts at byte `i` (i < text.size()) when it is ASCII
+// or two bytes long (Latin, Greek, Cyrillic... letters), which is most of
+// any name: taken without branches that depend on which of the two it is,
+// since names mix them freely. Length 0: neither.
+struct ShortUtf8Char {
+  char32_t code;
+  std::uint8_t length;
+};
+
+inline ShortUtf8Char DecodeShortUtf8(std::string_view text, std::size_t i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
   const bool one = lead < 0x80;
   const bool two = (lead >= 0xC2) & (lead <= 0xDF) & ((next & 0xC0) == 0x80);
-  if (one | two) {
-    const char32_t code = two ? ((lead & 0x1Fu) << 6) | (next & 0x3Fu) : lead;
-    return {code, static_cast<std::uint8_t>(two ? 2 : 1), true};
-  }
+  const char32_t code = two ? ((lead & 0x1Fu) << 6) | (next & 0x3Fu) : lead;
+  return {code, static_cast<std::uint8_t>(two ? 2 : (one ? 1 : 0))};
+}
+
+// The character that starts at byte `i` (i < text.size()).
+inline Utf8Char DecodeUtf8(std::string_view text, std::size_t i) {
+  if (const ShortUtf8Char c = DecodeShortUtf8(text, i); c.length != 0)
+    return {c.code, c.length, true};
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
   const Utf8Char invalid{lead, 1, false};
   // Longer forms: the length, the lead's payload and the range allowed for
   // the second byte (which rules out overlong forms, surrogates and code
