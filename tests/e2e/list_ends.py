@@ -6,19 +6,7 @@ name". Waits until a line holds the wanted text (or prints what it saw and
 fails)."""
 import sys
 
-import pyatspi
-
-from accessible import MAX_DEPTH, until, windows
-
-
-def lists(node, depth=0):
-    if node is None or depth > MAX_DEPTH:
-        return
-    if node.getRole() == pyatspi.ROLE_LIST:
-        yield node
-        return
-    for child in node:
-        yield from lists(child, depth + 1)
+from accessible import lists, until, windows
 
 
 def list_lines():
