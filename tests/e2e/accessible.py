@@ -48,3 +48,12 @@ def until(look, wanted, seconds=5):
             return True, seen
         time.sleep(0.1)
     return False, seen
+
+
+def print_lines_until(look, wanted, nothing):
+    """Takes look(), a list of lines, until one of them holds wanted; prints
+    the lines it saw last (nothing, when there were none) and returns the
+    exit status: 0 when one held it."""
+    found, lines = until(look, lambda lines: any(wanted in line for line in lines))
+    print("\n".join(lines) if lines else nothing)
+    return 0 if found else 1
