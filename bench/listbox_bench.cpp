@@ -3,7 +3,6 @@
 // once at the end of each batch.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QWidget>
 #include <cstdlib>
 #include <random>
@@ -12,6 +11,7 @@
 
 #include "platform/dialog/listbox_items.h"
 #include "platform/dlg.h"
+#include "support/dialog_items.h"
 #include "support/platform_testing.h"
 
 namespace {
@@ -58,8 +58,7 @@ HWND OpenDialog() {
   static HWND dialog = [] {
     const HMODULE module = platform_testing::RegisterModule(&kResources);
     const HWND hwnd = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, BenchDlgProc, module, kDialog, nullptr);
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == QStringLiteral("dialog-%1").arg(kDialog)) w->show();
+    if (QWidget* widget = dialog_items::DialogWidget(kDialog)) widget->show();
     platform_testing::Pump();
     return hwnd;
   }();
@@ -149,6 +148,7 @@ int main(int argc, char** argv) {
   WinCreateMsgQueue(WinInitialize(0), 0);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  platform_testing::Reset();  // Pump ends on the test host's idle watch
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
