@@ -148,7 +148,6 @@ int main(int argc, char** argv) {
   WinCreateMsgQueue(WinInitialize(0), 0);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  platform_testing::Reset();  // Pump ends on the test host's idle watch
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
