@@ -19,7 +19,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -33,6 +32,7 @@
 #include "platform/resource.h"
 #include "resources/directory.h"
 #include "resources/ids.h"
+#include "support/dialog_items.h"
 #include "support/platform_testing.h"
 
 namespace {
@@ -100,12 +100,6 @@ void OpenIn(const std::string& dir) {
   platform_testing::SetDriveRoots({"/"});
 }
 
-QWidget* DialogWidget() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QStringLiteral("dialog-%1").arg(DLG_CHOOSE_FILE)) return w;
-  return nullptr;
-}
-
 std::string ItemText(HWND dialog, USHORT list, SHORT position) {
   char text[1024] = {};
   WinSendDlgItemMsg(dialog, list, LM_QUERYITEMTEXT, MPFROM2SHORT(position, sizeof text),
@@ -137,7 +131,7 @@ void BM_ChooserOpening(benchmark::State& state) {
     const HWND dialog =
         WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, FILEDLGPROC, NULLHANDLE, DLG_CHOOSE_FILE, nullptr);
     const double t1 = NowMs();
-    QWidget* widget = DialogWidget();
+    QWidget* widget = dialog_items::DialogWidget(DLG_CHOOSE_FILE);
     if (!widget) {
       state.SkipWithError("the chooser was not built");
       break;

@@ -5,23 +5,16 @@ shows after them) and, where there is one, "note LIST TEXT"; for the file
 list its first FIRST items, "first NAME". Waits until the file list holds
 items (or says so and fails).
 Usage: chooser_lists.py FIRST"""
+import os
 import sys
-import time
 
 import pyatspi
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from accessible import lists, until, windows
+
 TITLE = "Choose File to Datestamp"
 LISTS = ["drives", "directories", "files"]
-
-
-def lists(node, depth=0):
-    if node is None or depth > 6:
-        return
-    if node.getRole() == pyatspi.ROLE_LIST:
-        yield node
-        return
-    for child in node:
-        yield from lists(child, depth + 1)
 
 
 def items_and_note(node):
@@ -34,32 +27,29 @@ def items_and_note(node):
 
 
 def chooser_lists():
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is None or app.name != "dayloom":
-            continue
-        for window in app:
-            if window is not None and window.name == TITLE:
-                return list(lists(window))
+    for window in windows():
+        if window.name == TITLE:
+            return list(lists(window))
     return []
 
 
 def main():
     first = int(sys.argv[1])
-    for _ in range(100):
-        found = chooser_lists()
-        if len(found) == len(LISTS) and found[-1].childCount > 0:
-            for name, node in zip(LISTS, found):
-                count, note = items_and_note(node)
-                print("count", name, count)
-                if note is not None:
-                    print("note", name, note)
-            files = found[-1]
-            for i in range(min(first, files.childCount)):
-                print("first", files.getChildAtIndex(i).name)
-            return 0
-        time.sleep(0.1)
-    print("the chooser's file list never held an item", file=sys.stderr)
-    return 1
+    ready, found = until(chooser_lists,
+                         lambda found: len(found) == len(LISTS) and found[-1].childCount > 0,
+                         seconds=10)
+    if not ready:
+        print("the chooser's file list never held an item", file=sys.stderr)
+        return 1
+    for name, node in zip(LISTS, found):
+        count, note = items_and_note(node)
+        print("count", name, count)
+        if note is not None:
+            print("note", name, note)
+    files = found[-1]
+    for i in range(min(first, files.childCount)):
+        print("first", files.getChildAtIndex(i).name)
+    return 0
 
 
 if __name__ == "__main__":

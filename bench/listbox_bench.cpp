@@ -3,7 +3,6 @@
 // once at the end of each batch.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QWidget>
 #include <cstdlib>
 #include <random>
@@ -12,6 +11,7 @@
 
 #include "platform/dialog/listbox_items.h"
 #include "platform/dlg.h"
+#include "support/dialog_items.h"
 #include "support/platform_testing.h"
 
 namespace {
@@ -58,8 +58,7 @@ HWND OpenDialog() {
   static HWND dialog = [] {
     const HMODULE module = platform_testing::RegisterModule(&kResources);
     const HWND hwnd = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, BenchDlgProc, module, kDialog, nullptr);
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == QStringLiteral("dialog-%1").arg(kDialog)) w->show();
+    if (QWidget* widget = dialog_items::DialogWidget(kDialog)) widget->show();
     platform_testing::Pump();
     return hwnd;
   }();
@@ -145,6 +144,7 @@ BENCHMARK_CAPTURE(BM_ListItemsSortedInsert, accented, Names::Accented)
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);  // a display is not needed
+  platform_testing::Reset();                  // the test host, whose observer ends each Pump
   WinCreateMsgQueue(WinInitialize(0), 0);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

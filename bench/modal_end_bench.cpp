@@ -23,6 +23,7 @@
 #include <functional>
 
 #include "platform/dlg.h"
+#include "support/dialog_items.h"
 #include "support/platform_testing.h"
 
 namespace {
@@ -104,9 +105,8 @@ void Measure(benchmark::State& state, const std::function<void()>& act,
 }
 
 void ClickOk() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
-      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+  if (QMessageBox* box = dialog_items::ShownMessageBox())
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
 }
 
 void BM_MessageBoxOkToReturn(benchmark::State& state) {

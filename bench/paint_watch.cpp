@@ -2,7 +2,8 @@
 // DAMAGE extension: when its first pixels reach the server, what resizing it
 // costs, what it does while nobody touches it, and how long a window that a
 // real key press opens takes to be drawn. It starts the program
-// itself, once it watches the display, and ends it (SIGTERM) when done.
+// itself, once it watches the display, and ends it (SIGTERM) when done or
+// failed; a program that ends by itself fails the watch at once.
 // CPU times are the scheduler's own, summed over the program's threads.
 //
 //   paint_watch first -- PROGRAM [ARG...]
@@ -49,8 +50,10 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -80,8 +83,16 @@ constexpr int kDrawnQuietMs = 250;
 constexpr int kFocusQuietMs = 100;
 constexpr int kSettleMs = 100;
 
+// The program started, until it is ended: a failure must not leave it
+// running, holding the output that the caller reads to its end.
+pid_t watched = 0;
+
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "paint_watch: %s\n", what);
+  if (watched > 0) {
+    kill(watched, SIGTERM);
+    waitpid(watched, nullptr, 0);
+  }
   std::exit(2);
 }
 
@@ -154,11 +165,17 @@ class Watch {
     Sync();
     start_ = NowMs();
     if (posix_spawnp(&pid_, argv[0], nullptr, nullptr, argv, environ) != 0) Fail("cannot start");
+    watched = pid_;
+    // Readable once the program has ended; where the kernel offers no
+    // such descriptor (-1), poll passes it over.
+    exited_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
   }
 
   ~Watch() {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
+    watched = 0;
+    if (exited_ >= 0) close(exited_);
     xcb_disconnect(c_);
   }
 
@@ -298,9 +315,24 @@ class Watch {
       if (xcb_connection_has_error(c_)) Fail("the display went away");
       const int left = static_cast<int>(end - NowMs());
       if (left <= 0) return {nullptr, &std::free};
-      pollfd p{xcb_get_file_descriptor(c_), POLLIN, 0};
-      poll(&p, 1, left);
+      pollfd p[] = {{xcb_get_file_descriptor(c_), POLLIN, 0}, {exited_, POLLIN, 0}};
+      poll(p, 2, left);
+      if (p[1].revents & POLLIN) Ended();
     }
+  }
+
+  // The program ended while it was watched: what it was waited for will
+  // never come.
+  [[noreturn]] void Ended() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    watched = 0;
+    char what[64];
+    if (WIFSIGNALED(status))
+      std::snprintf(what, sizeof what, "the program ended (signal %d)", WTERMSIG(status));
+    else
+      std::snprintf(what, sizeof what, "the program ended (exit status %d)", WEXITSTATUS(status));
+    Fail(what);
   }
 
   void Sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
@@ -343,6 +375,7 @@ class Watch {
   xcb_atom_t pidAtom_ = 0;
   xcb_atom_t netWmName_ = 0;
   pid_t pid_ = 0;
+  int exited_ = -1;  // the program's pidfd
   double start_ = 0;
   Event event_{nullptr, &std::free};
   std::map<xcb_window_t, bool> owned_;

@@ -252,12 +252,15 @@ void ShowPathError(HWND hwndDlg, PCSZ format, USHORT code) {
   ShowError(hwndDlg, text, kPathTitle);
 }
 
-// The File Name field's text, fully qualified; NO_ERROR or the failure.
-USHORT QualifyFileName(HWND hwndDlg, char (&fullName)[CCHMAXPATH]) {
+// The File Name field's text, fully qualified; false once a box worded by
+// `errorFormat` has shown the failure.
+bool QualifyFileName(HWND hwndDlg, char (&fullName)[CCHMAXPATH], PCSZ errorFormat) {
   char typed[kFieldBufferSize] = {};
-  if (WinQueryDlgItemText(hwndDlg, IDC_FILE_NAME, kFieldBufferSize, typed) >= CCHMAXPATH)
-    return ERROR_FILENAME_EXCED_RANGE;
-  return DosQPathInfo(typed, FIL_QUERYFULLNAME, fullName, CCHMAXPATH, 0);
+  USHORT rc = ERROR_FILENAME_EXCED_RANGE;
+  if (WinQueryDlgItemText(hwndDlg, IDC_FILE_NAME, kFieldBufferSize, typed) < CCHMAXPATH)
+    rc = DosQPathInfo(typed, FIL_QUERYFULLNAME, fullName, CCHMAXPATH, 0);
+  if (rc != NO_ERROR) ShowPathError(hwndDlg, errorFormat, rc);
+  return rc == NO_ERROR;
 }
 
 void Choose(HWND hwndDlg, const char (&fullName)[CCHMAXPATH]) {
@@ -270,21 +273,14 @@ void Choose(HWND hwndDlg, const char (&fullName)[CCHMAXPATH]) {
 // test, no search.
 void AcceptOnEnter(HWND hwndDlg) {
   char fullName[CCHMAXPATH] = {};
-  if (const USHORT rc = QualifyFileName(hwndDlg, fullName); rc != NO_ERROR) {
-    ShowPathError(hwndDlg, "Error %d", rc);
-    return;
-  }
-  Choose(hwndDlg, fullName);
+  if (QualifyFileName(hwndDlg, fullName, "Error %d")) Choose(hwndDlg, fullName);
 }
 
 // OK takes an existing file; a pattern lists its matches in the current
 // directory instead, and the dialog stays.
 void AcceptOnOk(HWND hwndDlg) {
   char fullName[CCHMAXPATH] = {};
-  if (const USHORT rc = QualifyFileName(hwndDlg, fullName); rc != NO_ERROR) {
-    ShowPathError(hwndDlg, "Error %d retrieving path information", rc);
-    return;
-  }
+  if (!QualifyFileName(hwndDlg, fullName, "Error %d retrieving path information")) return;
   if (std::strpbrk(fullName, kWildcards) != nullptr) {
     PCSZ last = std::strrchr(fullName, kSeparator);
     std::strcpy(AppState.filePattern, last != nullptr ? last + 1 : fullName);

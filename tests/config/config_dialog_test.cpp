@@ -15,6 +15,7 @@
 #include "state/app_state.h"
 #include "state/settings.h"
 #include "support/dialog_items.h"
+#include "support/loaded_dialog.h"
 #include "support/platform_testing.h"
 
 namespace {
@@ -26,34 +27,20 @@ using dialog_items::Select;
 using dialog_items::SelectedText;
 using dialog_items::Selection;
 
-class ConfigDialogTest : public ::testing::Test {
+class ConfigDialogTest : public ProgramDialogTest {
  protected:
+  ConfigDialogTest() : ProgramDialogTest(CONFIGDLGPROC, DLG_CONFIG) {}
+
   void SetUp() override {
-    platform_testing::Reset();
+    ProgramDialogTest::SetUp();
     calendarSettings = CalendarSettings{};
     AppState.saveToProfile = FALSE;
     AppState.savePosition = FALSE;
     AppState.videoConfig.adapter = DISPLAY_8514A;
   }
 
-  void TearDown() override { Close(); }
-
-  // Loads the dialog without running it; WM_INITDLG has been handled.
-  HWND Open() {
-    Close();
-    hwndDlg_ =
-        WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, CONFIGDLGPROC, NULLHANDLE, DLG_CONFIG, nullptr);
-    EXPECT_NE(hwndDlg_, NULLHANDLE);
-    return hwndDlg_;
-  }
-
-  void Close() {
-    if (hwndDlg_ != NULLHANDLE) WinDestroyWindow(hwndDlg_);
-    hwndDlg_ = NULLHANDLE;
-  }
-
   void OkAndClose() {
-    Press(hwndDlg_, DID_OK);
+    Press(dialog_, DID_OK);
     Close();
   }
 
@@ -61,8 +48,6 @@ class ConfigDialogTest : public ::testing::Test {
     std::memcpy(calendarSettings.birthMonth, month, 3);
     std::memcpy(calendarSettings.birthDay, day, 3);
   }
-
-  HWND hwndDlg_ = NULLHANDLE;
 };
 
 TEST_F(ConfigDialogTest, DefaultsOpenOnTheirItemsOnAn8514A) {
@@ -159,7 +144,7 @@ TEST_P(CellSizeListTest, OffersTheAdaptersSizesAndStoresTheChosenOne) {
 
   // The stored size is found again at the next opening.
   Open();
-  EXPECT_EQ(Selection(hwndDlg_, IDC_CELL_SIZE), c.position);
+  EXPECT_EQ(Selection(dialog_, IDC_CELL_SIZE), c.position);
 }
 
 const std::vector<std::string> kAll = {"8 x 8",  "8 x 12",  "8 x 14",  "7 x 15",  "7 x 25",
@@ -232,8 +217,8 @@ TEST_F(ConfigDialogTest, ABirthdayIsStoredAsTwoDigitTexts) {
 
     // And the next opening shows it again.
     Open();
-    EXPECT_EQ(Selection(hwndDlg_, IDC_BIRTH_MONTH), c.month);
-    EXPECT_EQ(Selection(hwndDlg_, IDC_BIRTH_DAY), c.day);
+    EXPECT_EQ(Selection(dialog_, IDC_BIRTH_MONTH), c.month);
+    EXPECT_EQ(Selection(dialog_, IDC_BIRTH_DAY), c.day);
   }
 }
 
@@ -304,9 +289,9 @@ TEST_F(ConfigDialogTest, EveryListHoldsItsItemsOnceHoweverOftenItOpens) {
   expectOnce(Open());
   expectOnce(Open());
   // The same dialog initialised again refills rather than appends.
-  WinSendMsg(hwndDlg_, WM_INITDLG, MPFROMHWND(hwndDlg_), MPVOID);
-  expectOnce(hwndDlg_);
-  EXPECT_EQ(SelectedText(hwndDlg_, IDC_CELL_SIZE), "8 x 17");
+  WinSendMsg(dialog_, WM_INITDLG, MPFROMHWND(dialog_), MPVOID);
+  expectOnce(dialog_);
+  EXPECT_EQ(SelectedText(dialog_, IDC_CELL_SIZE), "8 x 17");
 }
 
 TEST_F(ConfigDialogTest, EveryListShowsItsSelectedItemWhenTheDialogOpens) {

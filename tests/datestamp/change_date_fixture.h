@@ -14,6 +14,7 @@
 #include "state/app_state.h"
 #include "support/datetime.h"
 #include "support/dialog_items.h"
+#include "support/loaded_dialog.h"
 #include "support/platform_testing.h"
 #include "support/stamps.h"
 
@@ -35,18 +36,15 @@ inline bool SameBytes(const FILESTATUS& a, const FILESTATUS& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-class ChangeDateTest : public ::testing::Test {
+class ChangeDateTest : public ProgramDialogTest {
  protected:
+  ChangeDateTest() : ProgramDialogTest(CHANGEDATEDLGPROC, DLG_CHANGE_DATE) {}
+
   void SetUp() override {
-    platform_testing::Reset();
+    ProgramDialogTest::SetUp();
     platform_testing::SetClock(MakeDateTime(1991, 1, 3, 9, 30, 37));
     AppState = ApplicationState{};
     UseFile("/home/ann/letters/ledger.txt", StatusOf1990());
-  }
-
-  void TearDown() override {
-    Close();
-    platform_testing::Reset();
   }
 
   // As ReadFileStatus leaves the records.
@@ -54,20 +52,6 @@ class ChangeDateTest : public ::testing::Test {
     std::snprintf(AppState.fileName, sizeof AppState.fileName, "%s", name);
     AppState.statusAsRead = status;
     AppState.workingStatus = status;
-  }
-
-  // Loaded, WM_INITDLG handled, not running.
-  HWND Open() {
-    Close();
-    dialog_ = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, CHANGEDATEDLGPROC, NULLHANDLE, DLG_CHANGE_DATE,
-                         nullptr);
-    EXPECT_NE(dialog_, NULLHANDLE);
-    return dialog_;
-  }
-
-  void Close() {
-    if (dialog_ != NULLHANDLE) WinDestroyWindow(dialog_);
-    dialog_ = NULLHANDLE;
   }
 
   // Presses a button by its command and returns what the dialog was
@@ -85,6 +69,4 @@ class ChangeDateTest : public ::testing::Test {
   }
 
   std::string Text(USHORT id) const { return dialog_items::ItemText(dialog_, id); }
-
-  HWND dialog_ = NULLHANDLE;
 };

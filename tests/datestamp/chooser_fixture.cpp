@@ -28,8 +28,10 @@ void PrintTo(const ChooserView& view, std::ostream* os) {
       << view.filePattern << "\" listHidden " << view.listHidden;
 }
 
+ChooserTest::ChooserTest() : ProgramDialogTest(FILEDLGPROC, DLG_CHOOSE_FILE) {}
+
 void ChooserTest::SetUp() {
-  platform_testing::Reset();
+  ProgramDialogTest::SetUp();
   calendarSettings = CalendarSettings{};
   AppState = ApplicationState{};
   ASSERT_TRUE(tree_.isValid());
@@ -37,8 +39,7 @@ void ChooserTest::SetUp() {
 }
 
 void ChooserTest::TearDown() {
-  Close();
-  platform_testing::Reset();
+  ProgramDialogTest::TearDown();
   // By bytes: names that are not UTF-8 would defeat the temporary
   // directory's own removal.
   nftw(
@@ -76,34 +77,23 @@ void ChooserTest::StartIn(const std::string& relative, std::vector<std::string> 
   platform_testing::SetDriveRoots(std::move(roots));
 }
 
-HWND ChooserTest::Open() {
-  Close();
-  dlg_ = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, FILEDLGPROC, NULLHANDLE, DLG_CHOOSE_FILE, nullptr);
-  EXPECT_NE(dlg_, NULLHANDLE);
-  return dlg_;
-}
-
-void ChooserTest::Close() {
-  if (dlg_ != NULLHANDLE) WinDestroyWindow(dlg_);
-  dlg_ = NULLHANDLE;
-}
-
 USHORT ChooserTest::Result() {
   // A dismissed dialog returns its result at once; one still open runs,
   // and is ended with kStillOpen as soon as it does.
   platform_testing::SetDialogDriver([](HWND hwnd) { WinDismissDlg(hwnd, kStillOpen); });
-  const USHORT result = WinProcessDlg(dlg_);
+  const USHORT result = WinProcessDlg(dialog_);
   platform_testing::SetDialogDriver(nullptr);
   return result;
 }
 
 std::vector<std::string> ChooserTest::Items(USHORT idList) const {
-  const LONG count = LONGFROMMR(WinSendDlgItemMsg(dlg_, idList, LM_QUERYITEMCOUNT, MPVOID, MPVOID));
+  const LONG count =
+      LONGFROMMR(WinSendDlgItemMsg(dialog_, idList, LM_QUERYITEMCOUNT, MPVOID, MPVOID));
   std::vector<std::string> items;
   items.reserve(static_cast<std::size_t>(count));
   for (LONG i = 0; i < count; ++i) {
     char text[CCHMAXPATH] = {};
-    WinSendDlgItemMsg(dlg_, idList, LM_QUERYITEMTEXT,
+    WinSendDlgItemMsg(dialog_, idList, LM_QUERYITEMTEXT,
                       MPFROM2SHORT(static_cast<SHORT>(i), static_cast<SHORT>(sizeof text)),
                       MPFROMP(text));
     items.emplace_back(text);
@@ -113,20 +103,20 @@ std::vector<std::string> ChooserTest::Items(USHORT idList) const {
 
 SHORT ChooserTest::Selection(USHORT idList) const {
   return SHORT1FROMMR(
-      WinSendDlgItemMsg(dlg_, idList, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), MPVOID));
+      WinSendDlgItemMsg(dialog_, idList, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), MPVOID));
 }
 
 std::string ChooserTest::FileName() const {
   // Room for more than a path: the field may hold a joined name that is
   // longer.
   std::vector<char> text(4 * CCHMAXPATH);
-  WinQueryDlgItemText(dlg_, IDC_FILE_NAME, static_cast<SHORT>(text.size()), text.data());
+  WinQueryDlgItemText(dialog_, IDC_FILE_NAME, static_cast<SHORT>(text.size()), text.data());
   return text.data();
 }
 
 bool ChooserTest::HiddenChecked() const {
-  return SHORT1FROMMR(WinSendDlgItemMsg(dlg_, IDC_INCLUDE_HIDDEN, BM_QUERYCHECK, MPVOID, MPVOID)) !=
-         0;
+  return SHORT1FROMMR(
+             WinSendDlgItemMsg(dialog_, IDC_INCLUDE_HIDDEN, BM_QUERYCHECK, MPVOID, MPVOID)) != 0;
 }
 
 ChooserView ChooserTest::View() const {
@@ -135,7 +125,7 @@ ChooserView ChooserTest::View() const {
 }
 
 QWidget* ChooserTest::ControlWidget(USHORT id) const {
-  const HWND control = WinWindowFromID(dlg_, id);
+  const HWND control = WinWindowFromID(dialog_, id);
   for (QWidget* widget : QApplication::allWidgets()) {
     const QVariant tag = widget->property("hwnd");
     if (control != NULLHANDLE && tag.isValid() && tag.value<quint32>() == control) return widget;
@@ -145,14 +135,14 @@ QWidget* ChooserTest::ControlWidget(USHORT id) const {
 }
 
 void ChooserTest::Type(const std::string& text) const {
-  WinSetDlgItemText(dlg_, IDC_FILE_NAME, text.c_str());
+  WinSetDlgItemText(dialog_, IDC_FILE_NAME, text.c_str());
 }
 
 void ChooserTest::Select(USHORT idList, const std::string& item) const {
   const auto items = Items(idList);
   const auto found = std::find(items.begin(), items.end(), item);
   ASSERT_NE(found, items.end()) << "no \"" << item << "\" in list " << idList;
-  WinSendDlgItemMsg(dlg_, idList, LM_SELECTITEM, MPFROMSHORT(found - items.begin()),
+  WinSendDlgItemMsg(dialog_, idList, LM_SELECTITEM, MPFROMSHORT(found - items.begin()),
                     MPFROMSHORT(TRUE));
 }
 
@@ -162,19 +152,19 @@ void ChooserTest::Enter(USHORT idList, const std::string& item) const {
 }
 
 void ChooserTest::EnterWithoutSelection(USHORT idList) const {
-  WinSendMsg(dlg_, WM_CONTROL, MPFROM2SHORT(static_cast<SHORT>(idList), LN_ENTER),
-             MPFROMHWND(WinWindowFromID(dlg_, idList)));
+  WinSendMsg(dialog_, WM_CONTROL, MPFROM2SHORT(static_cast<SHORT>(idList), LN_ENTER),
+             MPFROMHWND(WinWindowFromID(dialog_, idList)));
 }
 
 void ChooserTest::ClickHidden() const {
-  WinSendDlgItemMsg(dlg_, IDC_INCLUDE_HIDDEN, BM_SETCHECK, MPFROMSHORT(HiddenChecked() ? 0 : 1),
+  WinSendDlgItemMsg(dialog_, IDC_INCLUDE_HIDDEN, BM_SETCHECK, MPFROMSHORT(HiddenChecked() ? 0 : 1),
                     MPVOID);
-  WinSendMsg(dlg_, WM_CONTROL, MPFROM2SHORT(static_cast<SHORT>(IDC_INCLUDE_HIDDEN), BN_CLICKED),
-             MPFROMHWND(WinWindowFromID(dlg_, IDC_INCLUDE_HIDDEN)));
+  WinSendMsg(dialog_, WM_CONTROL, MPFROM2SHORT(static_cast<SHORT>(IDC_INCLUDE_HIDDEN), BN_CLICKED),
+             MPFROMHWND(WinWindowFromID(dialog_, IDC_INCLUDE_HIDDEN)));
 }
 
 void ChooserTest::Press(USHORT idButton) const {
-  WinSendMsg(dlg_, WM_COMMAND, MPFROMUSHORT(idButton), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+  WinSendMsg(dialog_, WM_COMMAND, MPFROMUSHORT(idButton), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
 }
 
 std::vector<platform_testing::MessageBoxRecord> ChooserTest::TakeBoxes() const {

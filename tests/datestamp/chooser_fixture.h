@@ -15,6 +15,7 @@
 #include "platform/dlg.h"
 #include "platform/dos.h"
 #include "support/guards.h"
+#include "support/loaded_dialog.h"
 #include "support/platform_testing.h"
 
 // What the dialog shows and keeps, for checking that something left it as
@@ -31,11 +32,12 @@ struct ChooserView {
 };
 void PrintTo(const ChooserView& view, std::ostream* os);
 
-class ChooserTest : public ::testing::Test {
+class ChooserTest : public ProgramDialogTest {
  protected:
   // What Result() gives for a dialog that its procedure left open.
   static constexpr USHORT kStillOpen = 99;
 
+  ChooserTest();
   void SetUp() override;
   void TearDown() override;
 
@@ -52,9 +54,6 @@ class ChooserTest : public ::testing::Test {
   // the tree's root alone), as when the program starts there.
   void StartIn(const std::string& relative, std::vector<std::string> roots = {});
 
-  // Loads the dialog; WM_INITDLG has been handled. Any other is closed.
-  HWND Open();
-  void Close();
   // The dismissal's result, or kStillOpen when the dialog was not dismissed.
   USHORT Result();
 
@@ -81,5 +80,4 @@ class ChooserTest : public ::testing::Test {
 
   QTemporaryDir tree_;
   WorkingDirectoryGuard workingDirectory_;
-  HWND dlg_ = NULLHANDLE;
 };

@@ -83,14 +83,14 @@ class ChooserInputTest : public ChooserTest {
   bool CommandCame() const {
     const auto& messages = platform_testing::RecordedMessages();
     return std::any_of(messages.begin(), messages.end(),
-                       [&](const auto& m) { return m.hwnd == dlg_ && m.msg == WM_COMMAND; });
+                       [&](const auto& m) { return m.hwnd == dialog_ && m.msg == WM_COMMAND; });
   }
 
   // The notifications and commands that reached the dialog procedure.
   Sequence Reached() const {
     Sequence out;
     for (const auto& m : platform_testing::RecordedMessages()) {
-      if (m.hwnd != dlg_) continue;
+      if (m.hwnd != dialog_) continue;
       if (m.msg == WM_CONTROL) out.emplace_back(USHORT1FROMMP(m.mp1), USHORT2FROMMP(m.mp1));
       if (m.msg == WM_COMMAND) out.emplace_back(USHORT1FROMMP(m.mp1), 0);
     }

@@ -265,10 +265,10 @@ TEST_F(FileChooserTest, NothingMovesWithoutASelectionOrOnASingleClick) {
   Open();
   const ChooserView before = View();
   EnterWithoutSelection(IDC_DIRECTORIES);
-  WinSendDlgItemMsg(dlg_, IDC_DRIVES, LM_SELECTITEM, MPFROMSHORT(LIT_NONE), MPFROMSHORT(FALSE));
+  WinSendDlgItemMsg(dialog_, IDC_DRIVES, LM_SELECTITEM, MPFROMSHORT(LIT_NONE), MPFROMSHORT(FALSE));
   EnterWithoutSelection(IDC_DRIVES);
-  WinSendMsg(dlg_, WM_CONTROL, MPFROM2SHORT(IDC_FILES, LN_SELECT),
-             MPFROMHWND(WinWindowFromID(dlg_, IDC_FILES)));
+  WinSendMsg(dialog_, WM_CONTROL, MPFROM2SHORT(IDC_FILES, LN_SELECT),
+             MPFROMHWND(WinWindowFromID(dialog_, IDC_FILES)));
   Select(IDC_DIRECTORIES, "sub");
   EXPECT_EQ(View(), before);
   EXPECT_TRUE(TakeBoxes().empty());

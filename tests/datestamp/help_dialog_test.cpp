@@ -13,26 +13,14 @@
 #include "platform/dlg.h"
 #include "resources/ids.h"
 #include "support/dialog_items.h"
+#include "support/loaded_dialog.h"
 #include "support/platform_testing.h"
 
 namespace {
 
-class HelpDialogTest : public ::testing::Test {
+class HelpDialogTest : public ProgramDialogTest {
  protected:
-  void SetUp() override { platform_testing::Reset(); }
-  void TearDown() override {
-    if (dialog_ != NULLHANDLE) WinDestroyWindow(dialog_);
-    platform_testing::Reset();
-  }
-
-  HWND Open() {
-    dialog_ = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, HELPMSGDLGPROC, NULLHANDLE, DLG_DATESTAMP_HELP,
-                         nullptr);
-    EXPECT_NE(dialog_, NULLHANDLE);
-    return dialog_;
-  }
-
-  HWND dialog_ = NULLHANDLE;
+  HelpDialogTest() : ProgramDialogTest(HELPMSGDLGPROC, DLG_DATESTAMP_HELP) {}
 };
 
 TEST_F(HelpDialogTest, TheLinesReadBackWithTheirBlanksAndOnlyTheFirstCentred) {

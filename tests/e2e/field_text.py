@@ -5,26 +5,14 @@ TITLE through its editable-text interface, without a key press, and prints
 what the field then holds."""
 import sys
 
-from accessible import MAX_DEPTH, until, windows
-
-
-def find(node, wanted, depth=0):
-    if node is None or depth > MAX_DEPTH:
-        return None
-    if wanted(node):
-        return node
-    for child in node:
-        found = find(child, wanted, depth + 1)
-        if found is not None:
-            return found
-    return None
+from accessible import found_in, until, windows
 
 
 def first(title, wanted):
     def look():
         for window in windows():
             if window.name == title:
-                found = find(window, wanted)
+                found = next(found_in(window, wanted), None)
                 if found is not None:
                     return found
         return None

@@ -8,29 +8,20 @@ import sys
 
 import pyatspi
 
-from accessible import MAX_DEPTH, until, windows
+from accessible import found_in, until, windows
 
 
-def focused(node, depth):
-    if node is None or depth > MAX_DEPTH:
-        return None
-    if node.getState().contains(pyatspi.STATE_FOCUSED):
-        return node
+def focused(window):
     # A list that is not focused holds no focused item.
-    if node.getRoleName() == "list":
-        return None
-    for child in node:
-        found = focused(child, depth + 1)
-        if found is not None:
-            return found
-    return None
+    return next(found_in(window, lambda n: n.getState().contains(pyatspi.STATE_FOCUSED),
+                         enter=lambda n: n.getRoleName() != "list"), None)
 
 
 def focus_line(with_text):
     for window in windows():
         if not window.getState().contains(pyatspi.STATE_ACTIVE):
             continue
-        node = focused(window, 0)
+        node = focused(window)
         if node is not None:
             parts = [window.name or "", node.getRoleName(), node.name or ""]
             if with_text:

@@ -6,19 +6,7 @@ name". Waits until a line holds the wanted text (or prints what it saw and
 fails)."""
 import sys
 
-import pyatspi
-
-from accessible import MAX_DEPTH, until, windows
-
-
-def lists(node, depth=0):
-    if node is None or depth > MAX_DEPTH:
-        return
-    if node.getRole() == pyatspi.ROLE_LIST:
-        yield node
-        return
-    for child in node:
-        yield from lists(child, depth + 1)
+from accessible import lists, print_lines_until, windows
 
 
 def list_lines():
@@ -36,10 +24,7 @@ def list_lines():
 
 
 def main():
-    wanted = sys.argv[1]
-    found, lines = until(list_lines, lambda lines: any(wanted in line for line in lines))
-    print("\n".join(lines) if lines else "(no lists)")
-    return 0 if found else 1
+    return print_lines_until(list_lines, sys.argv[1], "(no lists)")
 
 
 if __name__ == "__main__":

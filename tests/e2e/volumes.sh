@@ -44,9 +44,11 @@ close_box() {
   [ -n "$box" ] || fail "no box titled $1"
   key "$box" Return
   for _ in $(seq 50); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    # The next box may have the same title: it is this window that goes.
+    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -qx "$box" || return 0
     sleep 0.1
   done
+  fail "the box titled $1 did not close"
 }
 
 a_long_name_is_stamped_and_the_drive_ejected_while_dayloom_runs() {

@@ -110,6 +110,7 @@ with_x_beside_it_runs_on_xwayland() {
   [ -n "$wid" ] || fail "no Dayloom window on XWayland"
   shows_calendar
   for _ in $(seq 50); do [ "$(DISPLAY=$xwayland xdotool getwindowfocus)" = "$wid" ] && break; sleep 0.1; done
+  [ "$(DISPLAY=$xwayland xdotool getwindowfocus)" = "$wid" ] || fail "XWayland gave Dayloom's window no keyboard"
   press F3
   expect_exit_0
 }

@@ -4,7 +4,7 @@ title, its role, its name and its description, joined by " | ". Waits
 until a line holds the wanted text (or prints what it saw and fails)."""
 import sys
 
-from accessible import MAX_DEPTH, until, windows
+from accessible import MAX_DEPTH, print_lines_until, windows
 
 MAX_LINES = 2000
 
@@ -25,10 +25,7 @@ def window_lines():
 
 
 def main():
-    wanted = sys.argv[1]
-    found, lines = until(window_lines, lambda lines: any(wanted in line for line in lines))
-    print("\n".join(lines) if lines else "(no windows)")
-    return 0 if found else 1
+    return print_lines_until(window_lines, sys.argv[1], "(no windows)")
 
 
 if __name__ == "__main__":

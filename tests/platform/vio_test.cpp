@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "platform/vio.h"
 #include "support/platform_testing.h"
@@ -120,6 +121,45 @@ TEST_F(Surface, ReadsReportWhatFitsTheBuffer) {
   ASSERT_EQ(VioReadCellStr(cells, &length, 4, 1, hvps), NO_ERROR);
   EXPECT_EQ(length, 4);
   EXPECT_EQ(std::string(cells, 6), std::string("M\x1Fn\x1F??", 6));
+}
+
+// Both reads check their arguments alike: the handle first, then the
+// length and its buffer, then the cell; a refused read leaves the length
+// and the buffer as they were.
+TEST_F(Surface, ReadsRefuseWhatTheyCannotRead) {
+  using Read = USHORT (*)(PSZ, USHORT*, USHORT, USHORT, HVPS);
+  struct Case {
+    const char* what;
+    bool knownHandle;
+    bool withLength;
+    bool withBuffer;
+    USHORT length;
+    USHORT row;
+    USHORT col;
+    USHORT expected;
+  };
+  const Case cases[] = {
+      {"an unknown handle before anything else", false, false, false, 4, 98, 255,
+       ERROR_INVALID_HANDLE},
+      {"no length", true, false, true, 4, 0, 0, ERROR_VIO_INVALID_PARMS},
+      {"no buffer for the length", true, true, false, 4, 0, 0, ERROR_VIO_INVALID_PARMS},
+      {"no buffer for nothing", true, true, false, 0, 0, 0, NO_ERROR},
+      {"past the last row", true, true, true, 4, 98, 0, ERROR_VIO_INVALID_PARMS},
+      {"past the last column", true, true, true, 4, 0, 255, ERROR_VIO_INVALID_PARMS},
+  };
+  for (const auto& [name, read] : {std::pair<const char*, Read>{"chars", VioReadCharStr},
+                                   std::pair<const char*, Read>{"cells", VioReadCellStr}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(name) + ": " + c.what);
+      char buffer[4] = {'?', '?', '?', '?'};
+      USHORT length = c.length;
+      const USHORT rc = read(c.withBuffer ? buffer : nullptr, c.withLength ? &length : nullptr,
+                             c.row, c.col, c.knownHandle ? hvps : hvps + 1);
+      EXPECT_EQ(rc, c.expected);
+      EXPECT_EQ(length, c.expected == NO_ERROR ? 0 : c.length);
+      EXPECT_EQ(std::string(buffer, 4), "????");
+    }
+  }
 }
 
 TEST_F(Surface, ScrollUpMovesOnlyTheRectangle) {

@@ -292,14 +292,14 @@ TEST_F(ShownSurface, AReaderThatStartsListeningIsToldOnlyWhatChangesFromThen) {
   Write("12:34:55", 1, 12);
   ProcessEvents();  // nobody listens, nothing is told
   std::vector<std::pair<QString, QString>> updates;
-  platform::WatchAnnouncements([&](const QAccessibleTextUpdateEvent& event) {
+  platform_testing::WatchAnnouncements([&](const QAccessibleTextUpdateEvent& event) {
     updates.emplace_back(event.textRemoved(), event.textInserted());
   });
   QAccessible::setActive(true);  // as the accessibility bridge does when a reader arrives
   QAccessible::setActive(false);
   Write("12:34:56", 1, 12);
   ProcessEvents();
-  platform::WatchAnnouncements({});
+  platform_testing::WatchAnnouncements({});
   ASSERT_EQ(updates.size(), 1u);
   EXPECT_EQ(updates[0].first, QStringLiteral("5"));
   EXPECT_EQ(updates[0].second, QStringLiteral("6"));
@@ -313,7 +313,7 @@ TEST_F(ShownSurface, AssistiveTechnologyHearsOfChangedVisibleRows) {
     QString inserted;
   };
   std::vector<Update> updates;
-  platform::WatchAnnouncements([&](const QAccessibleTextUpdateEvent& event) {
+  platform_testing::WatchAnnouncements([&](const QAccessibleTextUpdateEvent& event) {
     updates.push_back(
         {event.object(), event.changePosition(), event.textRemoved(), event.textInserted()});
   });
@@ -329,7 +329,7 @@ TEST_F(ShownSurface, AssistiveTechnologyHearsOfChangedVisibleRows) {
   Clear(' ', 0x1F);
   Write("12:34:56", 1, 12);
   ProcessEvents();
-  platform::WatchAnnouncements({});
+  platform_testing::WatchAnnouncements({});
 
   ASSERT_EQ(updates.size(), 2u);
   EXPECT_EQ(updates[0].object, window->widget);

@@ -1,9 +1,9 @@
+#include <QAccessible>
 #include <QCoreApplication>
 #include <map>
 #include <optional>
 #include <utility>
 
-#include "platform/base/drives.h"
 #include "platform/host/host.h"
 #include "platform/window/observer.h"
 #include "platform/window/queue.h"
@@ -62,6 +62,7 @@ class FakeHost final : public platform::Host, public platform::Observer {
   std::vector<std::string> events;
   DialogDriver dialogDriver;
   IdleDriver idleDriver;
+  AnnouncementWatcher announcementWatcher;
   int waits = 0;
   std::optional<int> timerLimit;
   USHORT adapter = DISPLAY_8514A;
@@ -94,6 +95,10 @@ class FakeHost final : public platform::Host, public platform::Observer {
   std::vector<std::string> DriveRoots() override { return driveRoots; }
   USHORT AdapterKind() override { return adapter; }
   int TimerLimit(int limit) override { return timerLimit.value_or(limit); }
+  bool HearsAnnouncements() override { return bool(announcementWatcher); }
+  void Announced(const QAccessibleTextUpdateEvent& event) override {
+    if (announcementWatcher) announcementWatcher(event);
+  }
 
   void DialogStarted(HWND hwndDlg) override {
     if (dialogDriver) dialogDriver(hwndDlg);
@@ -131,7 +136,6 @@ void Reset() {
   fake() = FakeHost{};
   platform::SetHost(&fake());
   platform::SetObserver(&fake());
-  platform::ForgetDrives();
 }
 
 void SetClock(const DATETIME& now) {
@@ -181,6 +185,9 @@ void SetDialogDriver(DialogDriver driver) {
 void SetIdleDriver(IdleDriver driver) {
   fake().idleDriver = std::move(driver);
 }
+void WatchAnnouncements(AnnouncementWatcher watcher) {
+  fake().announcementWatcher = std::move(watcher);
+}
 int Waits() {
   return fake().waits;
 }
@@ -196,7 +203,7 @@ void SetAdapterKind(USHORT adapter) {
 
 void SetDriveRoots(std::vector<std::string> roots) {
   MountDrives(std::move(roots));
-  platform::ForgetDrives();
+  platform::SetHost(&fake());  // read afresh
 }
 void MountDrives(std::vector<std::string> roots) {
   fake().driveRoots = std::move(roots);

@@ -6,21 +6,12 @@
 OneOffDialogTest::OneOffDialogTest(const ResourceDirectory& resources)
     : module_(platform_testing::RegisterModule(&resources)) {}
 
-void OneOffDialogTest::SetUp() {
-  platform_testing::Reset();
-}
-
-void OneOffDialogTest::TearDown() {
-  if (dialog_) WinDestroyWindow(dialog_);
-  platform_testing::Reset();
-}
-
 void OneOffDialogTest::Load(USHORT id, PFNWP proc, void* createParams) {
   LoadFrom(module_, id, proc, createParams);
 }
 
 void OneOffDialogTest::LoadFrom(HMODULE module, USHORT id, PFNWP proc, void* createParams) {
-  if (dialog_) WinDestroyWindow(dialog_);
+  Close();
   widget_ = nullptr;
   dialog_ = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, proc, module, id, createParams);
   ASSERT_NE(dialog_, NULLHANDLE);

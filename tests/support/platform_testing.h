@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/dos.h"
+
+class QAccessibleTextUpdateEvent;
 #include "platform/host/host.h"
 #include "platform/resource.h"
 #include "platform/win.h"
@@ -58,6 +60,11 @@ using IdleDriver = std::function<void()>;
 void SetIdleDriver(IdleDriver driver);
 // How many times a loop has waited for input since the last Reset().
 int Waits();
+
+// Hears every change of a window's text told to assistive technology, as a
+// reader would (an offscreen display has none). Empty: nobody hears.
+using AnnouncementWatcher = std::function<void(const QAccessibleTextUpdateEvent&)>;
+void WatchAnnouncements(AnnouncementWatcher watcher);
 
 // Delivers Qt's pending events and every queued message and paint, without
 // waiting: the window system's own modal loop, until it would wait. A

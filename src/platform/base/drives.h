@@ -14,7 +14,7 @@ namespace platform {
 USHORT QualifyName(PCSZ name, std::string& qualified);
 
 // The drives are read afresh at the next file service, the current one
-// found from the process's working directory.
+// found from the process's working directory (a new host: SetHost).
 void ForgetDrives();
 
 }  // namespace platform

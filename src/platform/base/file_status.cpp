@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <time.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 
 #include "platform/base/drives.h"
 #include "platform/base/paths.h"
+#include "platform/base/read_only.h"
 #include "platform/base/return_codes.h"
 #include "platform/base/stamps.h"
 #include "platform/dos.h"
@@ -64,15 +64,6 @@ HFILE Keep(OpenFile file) {
   return static_cast<HFILE>(slot + 1);
 }
 
-bool HasNoWriteBit(mode_t mode) {
-  return (mode & 0222) == 0;
-}
-
-bool OnReadOnlyMount(int fd) {
-  struct statvfs vfs {};
-  return fstatvfs(fd, &vfs) == 0 && (vfs.f_flag & ST_RDONLY) != 0;
-}
-
 // What the name names now, held without being opened: a regular file, and
 // for an update one that is not read-only (root may write any file, so the
 // mode is looked at here) and the one whose status was read by that name.
@@ -81,7 +72,7 @@ USHORT CheckNamed(int pathFd, const std::string& path, bool forUpdate) {
   if (fstat(pathFd, &st) != 0) return LastError();
   if (!S_ISREG(st.st_mode)) return ERROR_ACCESS_DENIED;
   if (!forUpdate) return NO_ERROR;
-  if (HasNoWriteBit(st.st_mode) || OnReadOnlyMount(pathFd)) return ERROR_ACCESS_DENIED;
+  if (IsReadOnly(OnReadOnlyMount(pathFd), st.st_mode)) return ERROR_ACCESS_DENIED;
   if (lastRead && lastRead->path == path && lastRead->identity != Identity{st.st_dev, st.st_ino})
     return ERROR_FILE_NOT_FOUND;  // the file read is not under this name any more
   return NO_ERROR;
@@ -188,9 +179,9 @@ USHORT DosQFileInfo(HFILE hf, USHORT usInfoLevel, FILESTATUS* pInfo, USHORT cbIn
   status.ftimeLastWrite = write.time;
   status.cbFile = sx.stx_size;
   status.cbFileAlloc = sx.stx_blocks * 512;  // st_blocks counts 512-byte units
-  status.attrFile = static_cast<USHORT>(
-      (HasNoWriteBit(sx.stx_mode) || OnReadOnlyMount(file->fd) ? FILE_READONLY : 0) |
-      (IsHiddenName(SplitLast(file->path).second) ? FILE_HIDDEN : 0));
+  status.attrFile =
+      static_cast<USHORT>((IsReadOnly(OnReadOnlyMount(file->fd), sx.stx_mode) ? FILE_READONLY : 0) |
+                          (IsHiddenName(SplitLast(file->path).second) ? FILE_HIDDEN : 0));
   std::memcpy(pInfo, &status, sizeof status);
   lastRead = LastRead{file->path, {makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_ino}};
   return NO_ERROR;

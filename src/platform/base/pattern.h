@@ -7,9 +7,10 @@
 namespace platform {
 
 // "*.*" matches every name; otherwise "*" matches any run of characters and
-// "?" one character, and letters match without regard to case. Names are
-// read as UTF-8 where they are valid; any other byte is a character of its
-// own.
+// "?" one character, and characters match by their case fold (one rule
+// with the list's order: platform/text/fold.h), so letters match without
+// regard to case. Names are read as UTF-8 where they are valid; any other
+// byte is a character of its own.
 class NamePattern {
  public:
   explicit NamePattern(std::string_view pattern);

@@ -27,6 +27,7 @@
 
 #include "platform/host/host.h"
 #include "platform/prf.h"
+#include "platform/text/hex.h"
 
 namespace platform {
 namespace {
@@ -51,13 +52,6 @@ bool IsValidApp(std::string_view app) {
 // A key must not look like a section and ends at the first '='.
 bool IsValidKey(std::string_view key) {
   return IsLineSafe(key) && key.front() != '[' && key.find('=') == std::string_view::npos;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
 }
 
 // " HH" for every byte, nothing else.

@@ -7,7 +7,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +19,7 @@
 #include "platform/base/drives.h"
 #include "platform/base/paths.h"
 #include "platform/base/pattern.h"
+#include "platform/base/read_only.h"
 #include "platform/base/return_codes.h"
 #include "platform/dos.h"
 
@@ -42,11 +42,6 @@ struct Search {
 };
 
 Search systemSearch;
-
-bool IsReadOnlyMount(int fd) {
-  struct statvfs vfs {};
-  return fstatvfs(fd, &vfs) == 0 && (vfs.f_flag & ST_RDONLY) != 0;
-}
 
 // The attributes of an entry of a directory, or nothing when the mask leaves
 // it out (or it has gone). A link counts as what it points to; one that
@@ -73,12 +68,11 @@ std::optional<USHORT> AttributesOf(int dirfd, const char* name, unsigned char ty
           : type == DT_REG ? FILE_NORMAL
                            : FILE_SYSTEM;
   if ((attr & kExcluding & ~mask) != 0) return std::nullopt;
-  if (readOnlyMount) {
-    attr |= FILE_READONLY;
-  } else if (!dangling && (stated || fstatat(dirfd, name, &st, 0) == 0) &&
-             (st.st_mode & 0222) == 0) {
-    attr |= FILE_READONLY;
-  }
+  // The mode is looked at only where the mount leaves it open; a link that
+  // points nowhere has none.
+  const bool modeKnown =
+      readOnlyMount || (!dangling && (stated || fstatat(dirfd, name, &st, 0) == 0));
+  if (modeKnown && IsReadOnly(readOnlyMount, st.st_mode)) attr |= FILE_READONLY;
   return attr;
 }
 
@@ -112,7 +106,7 @@ USHORT ReadDirectory(const std::string& dir, const NamePattern& pattern, USHORT 
                      Search& search) {
   DIR* stream = opendir(dir.c_str());
   if (stream == nullptr) return LastError();
-  const bool readOnlyMount = IsReadOnlyMount(dirfd(stream));
+  const bool readOnlyMount = OnReadOnlyMount(dirfd(stream));
   for (;;) {
     errno = 0;
     const dirent* entry = readdir(stream);
@@ -139,7 +133,7 @@ USHORT FindExact(const std::string& dir, const std::string& name, USHORT mask, F
   if (name.empty() || fstatat(dirfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     if (!name.empty() && errno != ENOENT) rc = LastError();
   } else if (const auto attr =
-                 AttributesOf(dirfd, name.c_str(), DT_UNKNOWN, mask, IsReadOnlyMount(dirfd))) {
+                 AttributesOf(dirfd, name.c_str(), DT_UNKNOWN, mask, OnReadOnlyMount(dirfd))) {
     Fill(found, {name, *attr}, pcSearch);
     rc = NO_ERROR;
   }

@@ -22,10 +22,7 @@ struct ButtonState : ControlState {
   }
 };
 
-ButtonState* StateOf(HWND hwnd) {
-  Window* w = Find(hwnd);
-  return w ? dynamic_cast<ButtonState*>(w->state.get()) : nullptr;
-}
+constexpr auto StateOf = &ControlStateOf<ButtonState>;
 
 ULONG PrimaryStyle(ULONG style) {
   return style & BS_PRIMARYSTYLES;
@@ -81,9 +78,7 @@ void CreateButtonControl(Window& control, QWidget* parent) {
   button->setText(MnemonicText(control.text));
   QObject::connect(button, &QAbstractButton::clicked, button, [hwnd] { Clicked(hwnd); });
   state->button = button;
-  TagControlWidget(button, control);
-  control.widget = button;
-  control.state = std::move(state);
+  AttachControl(control, button, std::move(state));
 }
 
 MRESULT ButtonWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <string>
 
 #include "platform/dlg.h"
@@ -17,6 +18,14 @@ namespace platform {
 struct ControlState : WindowState {
   virtual void showText(const Window& control) = 0;
 };
+
+// The state of control `hwnd` when it is a control of the class whose
+// state is `S`; nullptr otherwise.
+template <typename S>
+S* ControlStateOf(HWND hwnd) {
+  Window* w = Find(hwnd);
+  return w ? dynamic_cast<S*>(w->state.get()) : nullptr;
+}
 
 // Build the widget (a child of `parent`) and the state of a control record.
 void CreateStaticControl(Window& control, QWidget* parent, HMODULE hmod);
@@ -40,9 +49,9 @@ MRESULT NotifyOwner(HWND control, USHORT code);
 // it in its turn (SendFromLoop).
 void NotifyOwnerFromLoop(HWND control, USHORT code);
 
-// Marks a widget as the view of a control record (also names it
-// "control-<id>", so a test can find it).
-void TagControlWidget(QWidget* widget, const Window& control);
+// Makes a widget the view of a control record (also names it
+// "control-<id>", so a test can find it) and `state` the state beside it.
+void AttachControl(Window& control, QWidget* widget, std::unique_ptr<ControlState> state);
 // The control whose widget is `widget` or contains it; NULLHANDLE if none.
 HWND ControlOfWidget(const QWidget* widget);
 

@@ -389,9 +389,11 @@ void NotifyOwnerFromLoop(HWND control, USHORT code) {
                MPFROMHWND(control));
 }
 
-void TagControlWidget(QWidget* widget, const Window& control) {
+void AttachControl(Window& control, QWidget* widget, std::unique_ptr<ControlState> state) {
   widget->setProperty("hwnd", QVariant::fromValue<quint32>(control.hwnd));
   widget->setObjectName(QStringLiteral("control-%1").arg(control.id));
+  control.widget = widget;
+  control.state = std::move(state);
 }
 
 HWND ControlOfWidget(const QWidget* widget) {

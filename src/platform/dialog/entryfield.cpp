@@ -89,9 +89,7 @@ void CreateEntryFieldControl(Window& control, QWidget* parent) {
   state->showText(control);
   QObject::connect(edit, &QLineEdit::textChanged, edit,
                    [hwnd](const QString& text) { Changed(hwnd, text); });
-  TagControlWidget(edit, control);
-  control.widget = edit;
-  control.state = std::move(state);
+  AttachControl(control, edit, std::move(state));
 }
 
 MRESULT EntryFieldWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {

@@ -140,10 +140,7 @@ struct ListBoxState : ControlState {
   void showText(const Window&) override {}
 };
 
-ListBoxState* StateOf(HWND hwnd) {
-  Window* w = Find(hwnd);
-  return w ? dynamic_cast<ListBoxState*>(w->state.get()) : nullptr;
-}
+constexpr auto StateOf = &ControlStateOf<ListBoxState>;
 
 // Makes the scroll the procedure asked for, once the view can.
 void ScrollAsAsked(HWND hwnd);
@@ -609,9 +606,7 @@ void CreateListBoxControl(Window& control, QWidget* parent) {
     ListBoxState* s = StateOf(hwnd);
     if (s && !s->syncing && !s->itemsChanged) s->topIndex = value;
   });
-  TagControlWidget(view, control);
-  control.widget = view;
-  control.state = std::move(state);
+  AttachControl(control, view, std::move(state));
 }
 
 MRESULT ListBoxWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {

@@ -98,9 +98,7 @@ void CreateStaticControl(Window& control, QWidget* parent, HMODULE hmod) {
     label->showLine(FromProgramText(control.text));
   }
   state->label = label;
-  TagControlWidget(label, control);
-  control.widget = label;
-  control.state = std::move(state);
+  AttachControl(control, label, std::move(state));
 }
 
 MRESULT StaticWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {

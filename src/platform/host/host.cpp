@@ -1,5 +1,7 @@
 #include "platform/host/host.h"
 
+#include "platform/base/drives.h"
+
 namespace platform {
 namespace {
 
@@ -24,6 +26,7 @@ Host& host() {
 
 void SetHost(Host* replacement) {
   current = replacement ? replacement : &realHost;
+  ForgetDrives();
 }
 
 }  // namespace platform

@@ -41,7 +41,8 @@ class Host {
 };
 
 // The host in use; the real one until another is installed (nullptr: the
-// real one again).
+// real one again). The drive table is the host's drives: installing a host,
+// even the same one again, reads them afresh at the next file service.
 Host& host();
 void SetHost(Host* host);
 

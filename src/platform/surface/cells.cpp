@@ -173,6 +173,16 @@ void RepaintAll(const Surface& s) {
   if (ShownIn(s) != nullptr) SurfaceChanged(s.hwnd, kEverything);
 }
 
+// What a read of the buffer asks: a presentation space, a length and a
+// buffer for it, a cell inside the buffer.
+USHORT CheckRead(const Surface* s, const void* buffer, const USHORT* pcb, USHORT usRow,
+                 USHORT usColumn) {
+  if (s == nullptr) return ERROR_INVALID_HANDLE;
+  if (pcb == nullptr || (buffer == nullptr && *pcb > 0)) return ERROR_VIO_INVALID_PARMS;
+  if (usRow >= s->rows || usColumn >= s->cols) return ERROR_VIO_INVALID_PARMS;
+  return NO_ERROR;
+}
+
 }  // namespace
 
 Surface* Get(HVPS hvps) {
@@ -373,9 +383,7 @@ USHORT VioWrtCharStr(PCH pchStr, USHORT cb, USHORT usRow, USHORT usColumn, HVPS 
 
 USHORT VioReadCharStr(PSZ pchStr, USHORT* pcb, USHORT usRow, USHORT usColumn, HVPS hvps) {
   const Surface* s = Get(hvps);
-  if (s == nullptr) return ERROR_INVALID_HANDLE;
-  if (pcb == nullptr || (pchStr == nullptr && *pcb > 0)) return ERROR_VIO_INVALID_PARMS;
-  if (usRow >= s->rows || usColumn >= s->cols) return ERROR_VIO_INVALID_PARMS;
+  if (const USHORT rc = CheckRead(s, pchStr, pcb, usRow, usColumn); rc != NO_ERROR) return rc;
   const int count = std::min<int>(*pcb, s->cols - usColumn);
   std::copy_n(&s->chars[s->At(usRow, usColumn)], count, pchStr);
   *pcb = static_cast<USHORT>(count);
@@ -384,9 +392,7 @@ USHORT VioReadCharStr(PSZ pchStr, USHORT* pcb, USHORT usRow, USHORT usColumn, HV
 
 USHORT VioReadCellStr(PSZ pchCellStr, USHORT* pcb, USHORT usRow, USHORT usColumn, HVPS hvps) {
   const Surface* s = Get(hvps);
-  if (s == nullptr) return ERROR_INVALID_HANDLE;
-  if (pcb == nullptr || (pchCellStr == nullptr && *pcb > 0)) return ERROR_VIO_INVALID_PARMS;
-  if (usRow >= s->rows || usColumn >= s->cols) return ERROR_VIO_INVALID_PARMS;
+  if (const USHORT rc = CheckRead(s, pchCellStr, pcb, usRow, usColumn); rc != NO_ERROR) return rc;
   // Whole cells only: a character and its attribute.
   const int count = std::min<int>(*pcb / 2, s->cols - usColumn);
   const std::size_t start = s->At(usRow, usColumn);

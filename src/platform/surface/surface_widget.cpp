@@ -9,6 +9,8 @@
 #include <QProxyStyle>
 #include <algorithm>
 
+#include "platform/window/observer.h"
+
 namespace platform {
 namespace {
 
@@ -124,9 +126,9 @@ QStyle* ClientStyle() {
   return style;
 }
 
-AnnouncementWatcher& Watcher() {
-  static AnnouncementWatcher watcher;
-  return watcher;
+// Whether anyone hears what the text's changes are.
+bool Heard() {
+  return QAccessible::isActive() || observer().HearsAnnouncements();
 }
 
 QAccessibleInterface* AccessibleFactory(const QString&, QObject* object) {
@@ -174,14 +176,14 @@ void SurfaceWidget::CellsChanged(const QRegion& region) {
 // A paint clears the surface and writes it anew: only the net change of all
 // those writes is worth telling, so it is told from the event loop.
 void SurfaceWidget::AnnounceLater() {
-  if (announcing_ || (!QAccessible::isActive() && !Watcher())) return;
+  if (announcing_ || !Heard()) return;
   announcing_ = true;
   QMetaObject::invokeMethod(this, &SurfaceWidget::AnnounceText, Qt::QueuedConnection);
 }
 
 void SurfaceWidget::AnnounceText() {
   announcing_ = false;
-  if (!QAccessible::isActive() && !Watcher()) return;
+  if (!Heard()) return;
   const QString text = SurfaceAccessibleText(SurfaceOf(hwnd_));
   if (text == announced_) return;
   // Only the part between the common start and the common end changed.
@@ -197,7 +199,7 @@ void SurfaceWidget::AnnounceText() {
   const QString inserted = text.mid(prefix, text.size() - prefix - suffix);
   announced_ = text;
   QAccessibleTextUpdateEvent event(this, static_cast<int>(prefix), removed, inserted);
-  if (Watcher()) Watcher()(event);
+  observer().Announced(event);
   QAccessible::updateAccessibility(&event);
 }
 
@@ -239,10 +241,6 @@ void SurfaceChanged(HWND hwnd, const QRegion& region) {
   } else if (window && window->widget) {
     window->widget->update(region);
   }
-}
-
-void WatchAnnouncements(AnnouncementWatcher watcher) {
-  Watcher() = std::move(watcher);
 }
 
 QWidget* CreateClientWidget(HWND hwnd, QWidget* parent) {

@@ -6,7 +6,6 @@
 #include <QRegion>
 #include <QString>
 #include <QWidget>
-#include <functional>
 
 #include "platform/surface/surface.h"
 #include "platform/window/records.h"
@@ -65,10 +64,5 @@ QString SurfaceText(HVPS hvps, QSize windowSize);
 // The same for the window the surface is associated with; this is what
 // assistive technology reads.
 QString SurfaceAccessibleText(HVPS hvps);
-
-// Sees every text update told to assistive technology, whether or not one
-// listens (tests: an offscreen display has none). Empty: nobody watches.
-using AnnouncementWatcher = std::function<void(const QAccessibleTextUpdateEvent&)>;
-void WatchAnnouncements(AnnouncementWatcher watcher);
 
 }  // namespace platform

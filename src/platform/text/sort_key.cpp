@@ -8,6 +8,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/text/fold.h"
 #include "platform/text/utf8.h"
 
 namespace platform {
@@ -16,8 +17,6 @@ namespace {
 // The key of a character that does not count: accents, and the
 // noncharacter U+FFFF, which no text should hold.
 constexpr char32_t kIgnored = 0xFFFF;
-// Keys of bytes that are not valid UTF-8: past every code point.
-constexpr char32_t kInvalidByteKeys = 0x110000;
 
 // Accents: the combining diacritical marks, in all their blocks.
 bool IsAccent(char32_t c) {
@@ -26,14 +25,10 @@ bool IsAccent(char32_t c) {
          (c >= 0xFE20 && c <= 0xFE2F);
 }
 
-// Latin letters with a stroke or bar have no decomposition into a letter and
-// an accent; they sort as the letter all the same.
+// Latin letters with a stroke or bar (as folded) have no decomposition into
+// a letter and an accent; they sort as the letter all the same.
 constexpr std::pair<char16_t, char16_t> kStrokedLetters[] = {
-    {u'\u00D8', u'o'}, {u'\u00F8', u'o'},  // O with stroke
-    {u'\u0110', u'd'}, {u'\u0111', u'd'},  // D with stroke
-    {u'\u0126', u'h'}, {u'\u0127', u'h'},  // H with stroke
-    {u'\u0141', u'l'}, {u'\u0142', u'l'},  // L with stroke
-    {u'\u0166', u't'}, {u'\u0167', u't'},  // T with stroke
+    {u'\u00F8', u'o'}, {u'\u0111', u'd'}, {u'\u0127', u'h'}, {u'\u0142', u'l'}, {u'\u0167', u't'},
 };
 
 // The letter that `c` is made of when its canonical decomposition is that
@@ -49,12 +44,15 @@ char32_t BaseLetter(char32_t c) {
   return c;
 }
 
+// A key is worked out from the character's case fold alone, so that texts
+// of the same fold have the same keys. (The base letter is folded again: İ
+// folds to itself, and its base letter is I.)
 char32_t KeyOf(char32_t c) {
-  if (c < 0x80) return FoldAscii(static_cast<unsigned char>(c));
-  if (IsAccent(c) || c == kIgnored) return kIgnored;
+  const char32_t folded = FoldCase(c);
+  if (IsAccent(folded) || folded == kIgnored) return kIgnored;
   for (const auto& [letter, base] : kStrokedLetters)
-    if (c == letter) return base;
-  return QChar::toCaseFolded(BaseLetter(c));
+    if (folded == letter) return base;
+  return FoldCase(BaseLetter(folded));
 }
 
 // The keys of the basic multilingual plane, worked out once, at the first
@@ -73,27 +71,18 @@ const BmpKeys& Keys() {
 }
 
 // The next key of `text` from byte `i` on, moving `i` past its character;
-// false at the end of the text. Characters of one or two bytes (ASCII,
-// and Latin, Greek, Cyrillic... letters) take one path without branches
-// that depend on which of the two they are, since names mix them freely.
+// false at the end of the text. Above the basic multilingual plane a key is
+// the case fold.
 [[gnu::always_inline]] inline bool NextKey(std::string_view text, std::size_t& i,
                                            const BmpKeys& keys, char32_t& key) {
   while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-    const bool one = lead < 0x80;
-    const bool two = (lead >= 0xC2) & (lead <= 0xDF) & ((next & 0xC0) == 0x80);
-    if (one | two) {
-      const char32_t code = two ? ((lead & 0x1Fu) << 6) | (next & 0x3Fu) : lead;
-      i += two ? 2 : 1;
-      key = keys[code];
-    } else {
-      const Utf8Char c = DecodeUtf8(text, i);
+    if (const ShortUtf8Char c = DecodeShortUtf8(text, i); c.length != 0) {
       i += c.length;
-      if (!c.valid)
-        key = kInvalidByteKeys + c.code;
-      else
-        key = c.code < keys.size() ? keys[c.code] : QChar::toCaseFolded(c.code);
+      key = keys[c.code];
+    } else {
+      const Utf8Char d = DecodeUtf8(text, i);
+      i += d.length;
+      key = d.valid && d.code < keys.size() ? keys[d.code] : FoldCase(d);
     }
     if (key != kIgnored) return true;
   }

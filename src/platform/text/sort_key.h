@@ -1,8 +1,9 @@
-// The order in which the program's texts sort, character by character: a
-// letter sorts as its base letter in lower case (accents stripped, case
-// folded), an accent standing alone (a combining mark) does not count, any
-// other character sorts as its case-folded self, and a byte that is not
-// valid UTF-8 sorts after every character, by its value.
+// The order in which the program's texts sort, character by character,
+// each by a key worked out from its case fold (platform/text/fold.h): a
+// letter sorts as its base letter in lower case (accents stripped), an
+// accent standing alone (a combining mark) does not count, any other
+// character sorts as its case-folded self, and a byte that is not valid
+// UTF-8 sorts after every character, by its value.
 #pragma once
 
 #include <algorithm>
@@ -10,11 +11,9 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+#include "platform/text/fold.h"
 
-constexpr unsigned char FoldAscii(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
-}
+namespace platform {
 
 // CompareSortKeys from where one of the texts stops being ASCII on.
 int CompareSortKeysPastAscii(std::string_view a, std::string_view b);

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/text/fold.h"
+#include "platform/text/hex.h"
 #include "platform/window/queue.h"
 
 namespace platform {
@@ -19,22 +21,12 @@ namespace {
 
 constexpr std::string_view kFileScheme = "file:";
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // ASCII letters without regard to case, as schemes and host names compare.
 bool SameLetters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
+    if (FoldAscii(static_cast<unsigned char>(a[i])) != FoldAscii(static_cast<unsigned char>(b[i])))
+      return false;
   return true;
 }
 
@@ -67,8 +59,8 @@ std::optional<std::string> LocalPath(std::string_view uri) {
       path += rest[i];
       continue;
     }
-    const int high = i + 2 < rest.size() ? HexValue(rest[i + 1]) : -1;
-    const int low = high >= 0 ? HexValue(rest[i + 2]) : -1;
+    const int high = i + 2 < rest.size() ? HexDigit(rest[i + 1]) : -1;
+    const int low = high >= 0 ? HexDigit(rest[i + 2]) : -1;
     if (low < 0) return std::nullopt;
     const char byte = static_cast<char>(high * 16 + low);
     if (byte == '\0') return std::nullopt;  // a C string would end there, naming another file
