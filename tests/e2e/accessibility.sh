@@ -82,7 +82,7 @@ controls_are_named_by_their_labels() {
 }
 
 the_calendar_is_a_named_text_and_a_tick_tells_what_changed() {
-  start faketime -f '@2025-01-15 10:00:00'
+  start "${faked_clock[@]}"
   screen_shows "     January 2025"
   /usr/bin/python3 "$here/surface.py" >"$work/surface.txt"
   for line in "role text" "name Dayloom" "state multi-line" "state read-only" \

@@ -9,7 +9,7 @@ f3_ends_with_exit_code_0() {
 }
 
 opens_on_the_clock_month_and_pages_on() {
-  start faketime -f '@2025-01-15 10:00:00'
+  start "${faked_clock[@]}"
   screen_shows "     January 2025"
   key "$wid" ctrl+n
   screen_shows "     February 2025"

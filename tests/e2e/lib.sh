@@ -49,7 +49,15 @@ for _ in $(seq 100); do
 done
 mkdir -p "$HOME" "$XDG_CONFIG_HOME"
 
-# Starts dayloom (with any prefix command, e.g. faketime), waits for its
+# A prefix for start: the clock started at a fixed instant. libfaketime is
+# preloaded by hand: a program killed at the end of a test leaves a
+# semaphore named by its pid behind, and the faketime wrapper, given that
+# pid later, fails on it ("sem_open: File exists") where the library alone
+# goes on.
+faked_clock=(env "LD_PRELOAD=$(dpkg -L libfaketime | grep -m1 '/libfaketime\.so\.1$')"
+  "FAKETIME=@2025-01-15 10:00:00")
+
+# Starts dayloom (with any prefix command, e.g. faked_clock), waits for its
 # window and sets $pid and $wid.
 start() {
   "$@" "$bin" >"$work/dayloom.log" 2>&1 &

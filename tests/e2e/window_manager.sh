@@ -161,7 +161,7 @@ keyboard_comes_back_after_a_box() {
   cd "$files"
   # The clock is faked, the file's stamps are not: Dayloom reads back the
   # stamp it set.
-  start env NO_FAKE_STAT=1 faketime -f '@2025-01-15 10:00:00'
+  start "${faked_clock[@]}" NO_FAKE_STAT=1
   if [ "${1:-}" = openbox ]; then
     # The window manager gives the new window the keyboard.
     focus_is "Dayloom | text | Dayloom"
