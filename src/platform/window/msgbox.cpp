@@ -27,7 +27,7 @@ QMessageBox::Icon IconOf(USHORT style) {
 }
 
 QWidget* TopLevelOf(HWND hwnd) {
-  const Window* w = Find(hwnd);
+  const Window* w = FindWindow(hwnd);
   return w && w->widget ? w->widget->window() : nullptr;
 }
 
