@@ -95,9 +95,14 @@ class FakeHost final : public platform::Host, public platform::Observer {
   std::vector<std::string> DriveRoots() override { return driveRoots; }
   USHORT AdapterKind() override { return adapter; }
   int TimerLimit(int limit) override { return timerLimit.value_or(limit); }
-  bool HearsAnnouncements() override { return bool(announcementWatcher); }
-  void Announced(const QAccessibleTextUpdateEvent& event) override {
+  // The watcher hears what a reader would, reader or none (an offscreen
+  // display has none).
+  bool AssistiveTechnologyListens() override {
+    return announcementWatcher || platform::AccessibilityBusListens();
+  }
+  void TellAssistiveTechnology(QAccessibleTextUpdateEvent& event) override {
     if (announcementWatcher) announcementWatcher(event);
+    platform::TellAccessibilityBus(event);
   }
 
   void DialogStarted(HWND hwndDlg) override {

@@ -1,7 +1,5 @@
 #include "platform/host/host.h"
 
-#include "platform/base/drives.h"
-
 namespace platform {
 namespace {
 
@@ -13,10 +11,15 @@ class RealHost final : public Host {
   USHORT MessageBox(const MessageBoxRequest& request) override { return ShowMessageBox(request); }
   void Alarm(USHORT) override { Beep(); }
   std::vector<std::string> DriveRoots() override { return SystemDriveRoots(); }
+  bool AssistiveTechnologyListens() override { return AccessibilityBusListens(); }
+  void TellAssistiveTechnology(QAccessibleTextUpdateEvent& event) override {
+    TellAccessibilityBus(event);
+  }
 };
 
 RealHost realHost;
 Host* current = &realHost;
+unsigned installations = 0;
 
 }  // namespace
 
@@ -26,7 +29,11 @@ Host& host() {
 
 void SetHost(Host* replacement) {
   current = replacement ? replacement : &realHost;
-  ForgetDrives();
+  ++installations;
+}
+
+unsigned HostInstallations() {
+  return installations;
 }
 
 }  // namespace platform

@@ -13,6 +13,8 @@
 #include "platform/vio.h"
 #include "platform/win.h"
 
+class QAccessibleTextUpdateEvent;
+
 namespace platform {
 
 struct MessageBoxRequest {
@@ -36,15 +38,24 @@ class Host {
   // The mount paths of the drives, drive 1 first.
   virtual std::vector<std::string> DriveRoots() = 0;
 
+  // Assistive technology: whether any listens to what windows tell it of
+  // their text, and telling it a change.
+  virtual bool AssistiveTechnologyListens() = 0;
+  virtual void TellAssistiveTechnology(QAccessibleTextUpdateEvent& event) = 0;
+
   // The display kind VioGetConfig reports.
   virtual USHORT AdapterKind() { return DISPLAY_8514A; }
 };
 
 // The host in use; the real one until another is installed (nullptr: the
-// real one again). The drive table is the host's drives: installing a host,
-// even the same one again, reads them afresh at the next file service.
+// real one again).
 Host& host();
 void SetHost(Host* host);
+// How many times a host was installed. A service that keeps what it read
+// of the host reads it afresh once this changed: installing a host, even
+// the same one again, has the drive table read afresh at the next file
+// service.
+unsigned HostInstallations();
 
 // The real services, for a host that passes some of them on.
 DATETIME SystemDateTime();
@@ -57,6 +68,9 @@ COUNTRYINFO CountryOfLocale(const std::string& name);
 std::string DefaultProfilePath();
 USHORT ShowMessageBox(const MessageBoxRequest& request);
 void Beep();
+// A reader on the accessibility bus, through Qt.
+bool AccessibilityBusListens();
+void TellAccessibilityBus(QAccessibleTextUpdateEvent& event);
 // The root file system, then the mounts under /media, /run/media and /mnt
 // that are no pseudo file systems, from the text of /proc/self/mountinfo.
 std::vector<std::string> DriveRootsOfMountInfo(std::string_view text);

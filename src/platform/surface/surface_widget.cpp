@@ -9,7 +9,7 @@
 #include <QProxyStyle>
 #include <algorithm>
 
-#include "platform/window/observer.h"
+#include "platform/host/host.h"
 
 namespace platform {
 namespace {
@@ -128,7 +128,7 @@ QStyle* ClientStyle() {
 
 // Whether anyone hears what the text's changes are.
 bool ChangesAreHeard() {
-  return QAccessible::isActive() || observer().HearsAnnouncements();
+  return host().AssistiveTechnologyListens();
 }
 
 QAccessibleInterface* AccessibleFactory(const QString&, QObject* object) {
@@ -199,8 +199,7 @@ void SurfaceWidget::AnnounceText() {
   const QString inserted = text.mid(prefix, text.size() - prefix - suffix);
   announced_ = text;
   QAccessibleTextUpdateEvent event(this, static_cast<int>(prefix), removed, inserted);
-  observer().Announced(event);
-  QAccessible::updateAccessibility(&event);
+  host().TellAssistiveTechnology(event);
 }
 
 void SurfaceWidget::paintEvent(QPaintEvent* event) {
@@ -250,6 +249,14 @@ QWidget* CreateClientWidget(HWND hwnd, QWidget* parent) {
   }();
   (void)installed;
   return new SurfaceWidget(hwnd, parent);
+}
+
+bool AccessibilityBusListens() {
+  return QAccessible::isActive();
+}
+
+void TellAccessibilityBus(QAccessibleTextUpdateEvent& event) {
+  QAccessible::updateAccessibility(&event);
 }
 
 }  // namespace platform
