@@ -7,9 +7,13 @@ C++ standard library (Qt, POSIX); nothing above the platform reaches into
 the platform's own folders. Inside the platform, each folder includes its
 own headers, the headers at the platform's top and what its row of the
 include table in src/platform/README.md names: a folder (any of its headers)
-or one header of it. Prints every breach; exits 1 if any."""
+or one header of it. Given the platform's object files as well, it checks
+the same table where the linker sees it: a folder calls into no folder it
+may not use, however the call was declared. Prints every breach; exits 1 if
+any."""
 import os
 import re
+import subprocess
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
@@ -117,11 +121,53 @@ def platform_breaches(platform, table):
     return found
 
 
+def folder_of_object(path, folders):
+    """The platform folder an object file was compiled from
+    (.../src/platform/<folder>/<file>.cpp.o), or None."""
+    parts = os.path.normpath(path).split(os.sep)
+    for i in range(len(parts) - 2):
+        if parts[i] == "src" and parts[i + 1] == "platform" and parts[i + 2] in folders:
+            return parts[i + 2]
+    return None
+
+
+def symbols(path, *options):
+    out = subprocess.run(["nm", *options, path], capture_output=True, text=True, check=True).stdout
+    return [line.split() for line in out.splitlines() if line.strip()]
+
+
+def link_breaches(objects, table):
+    """Each object's undefined symbols that another folder's object defines
+    (strongly: inline functions and templates are everyone's) must lie in a
+    folder the table lets it use."""
+    defined_in = {}
+    uses = []
+    for path in objects:
+        folder = folder_of_object(path, table)
+        if folder is None:
+            continue
+        for fields in symbols(path, "--defined-only", "-g"):
+            if len(fields) == 3 and fields[1] in "TDBR":
+                defined_in[fields[2]] = folder
+        uses.append((path, folder, [f[-1] for f in symbols(path, "-u")]))
+    found = []
+    for path, folder, undefined in uses:
+        folders, headers = table[folder]
+        reachable = folders | {h.split("/", 1)[0] for h in headers} | {folder}
+        for symbol in undefined:
+            owner = defined_in.get(symbol)
+            if owner is not None and owner not in reachable:
+                name = subprocess.run(["c++filt", symbol], capture_output=True, text=True).stdout
+                found.append(f"{os.path.basename(path)} ({folder}) calls {name.strip()} of {owner}")
+    return found
+
+
 def main():
     src = sys.argv[1]
     order = program_order(os.path.join(src, os.pardir, "README.md"))
     table = platform_table(os.path.join(src, "platform", "README.md"))
     found = program_breaches(src, order) + platform_breaches(os.path.join(src, "platform"), table)
+    found += link_breaches(sys.argv[2:], table)
     for line in found:
         print(line)
     print(f"layering: {len(found)} breaches")

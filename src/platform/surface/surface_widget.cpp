@@ -251,12 +251,4 @@ QWidget* CreateClientWidget(HWND hwnd, QWidget* parent) {
   return new SurfaceWidget(hwnd, parent);
 }
 
-bool AccessibilityBusListens() {
-  return QAccessible::isActive();
-}
-
-void TellAccessibilityBus(QAccessibleTextUpdateEvent& event) {
-  QAccessible::updateAccessibility(&event);
-}
-
 }  // namespace platform

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "platform/window/msgbox.h"
+
 #include "platform/host/host.h"
 #include "platform/text/text.h"
 #include "platform/window/queue.h"
