@@ -39,8 +39,9 @@ USHORT ReadFileStatus(PCSZ pszName, HWND hwndOwner) {
   }
   CopyName(pszName, AppState.fileName);
   USHORT result = 1;
-  DosQFileInfo(hf, FIL_STANDARD, &AppState.statusAsRead, sizeof(FILESTATUS));
-  const USHORT rc = DosQFileInfo(hf, FIL_STANDARD, &AppState.workingStatus, sizeof(FILESTATUS));
+  // Read once: the dialog edits a copy of what was read.
+  const USHORT rc = DosQFileInfo(hf, FIL_STANDARD, &AppState.statusAsRead, sizeof(FILESTATUS));
+  AppState.workingStatus = AppState.statusAsRead;
   if (rc != NO_ERROR) {
     WinAlarm(HWND_DESKTOP, WA_WARNING);
     ShowFailure(hwndOwner, pszName, "Error %d accessing file information", rc);
