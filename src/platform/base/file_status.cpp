@@ -20,6 +20,7 @@
 #include "platform/base/read_only.h"
 #include "platform/base/return_codes.h"
 #include "platform/base/stamps.h"
+#include "platform/base/zone.h"
 #include "platform/dos.h"
 
 namespace platform {
@@ -165,7 +166,7 @@ USHORT DosQFileInfo(HFILE hf, USHORT usInfoLevel, FILESTATUS* pInfo, USHORT cbIn
   if (statx(file->fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME,
             &sx) != 0)
     return LastError();
-  tzset();
+  ReadZoneIfChanged();
   const Stamp creation =
       (sx.stx_mask & STATX_BTIME) != 0 ? StampOfTime(sx.stx_btime.tv_sec) : Stamp{};
   const Stamp access = StampOfTime(sx.stx_atime.tv_sec);
@@ -198,7 +199,7 @@ USHORT DosSetFileInfo(HFILE hf, USHORT usInfoLevel, const FILESTATUS* pInfo, USH
   std::memcpy(&wanted, pInfo, sizeof wanted);
   struct stat st {};
   if (fstat(file->fd, &st) != 0) return LastError();
-  tzset();
+  ReadZoneIfChanged();
   // futimens: [0] the access time, [1] the last-write time. Only the
   // last-write stamp carries its offset.
   const Stamp stamps[2] = {{wanted.fdateLastAccess, wanted.ftimeLastAccess},
