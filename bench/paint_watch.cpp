@@ -360,17 +360,18 @@ class Watch {
     windows_.insert(e.window);
   }
 
+  // A window is told apart by its _NET_WM_PID, which some programs (Xt's)
+  // set only once the window is up: one without it yet is asked again.
   bool Ours(xcb_window_t window) {
-    auto [it, added] = owned_.try_emplace(window, false);
-    if (added) {
-      auto* reply = xcb_get_property_reply(
-          c_, xcb_get_property(c_, 0, window, pidAtom_, XCB_ATOM_CARDINAL, 0, 1), nullptr);
-      if (reply && xcb_get_property_value_length(reply) == 4)
-        it->second =
-            *static_cast<uint32_t*>(xcb_get_property_value(reply)) == static_cast<uint32_t>(pid_);
-      std::free(reply);
-    }
-    return it->second;
+    if (const auto known = owned_.find(window); known != owned_.end()) return known->second;
+    auto* reply = xcb_get_property_reply(
+        c_, xcb_get_property(c_, 0, window, pidAtom_, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+    const bool told = reply && xcb_get_property_value_length(reply) == 4;
+    const bool ours = told && *static_cast<uint32_t*>(xcb_get_property_value(reply)) ==
+                                  static_cast<uint32_t>(pid_);
+    std::free(reply);
+    if (told) owned_[window] = ours;
+    return ours;
   }
 
   xcb_connection_t* c_ = nullptr;
