@@ -1,7 +1,7 @@
 # Installs the Debian packages that building, running and testing need,
 # only those that are missing. Sourced by run.sh and test.sh.
 dayloom_packages=(
-  cmake ninja-build g++ clang-format
+  cmake ninja-build g++ clang-format clang libclang-rt-14-dev
   qt6-base-dev libgl-dev fonts-dejavu-core tzdata
   libgtest-dev libgmock-dev libbenchmark-dev pkgconf libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev
   xvfb xauth xdotool x11-utils faketime imagemagick python3
