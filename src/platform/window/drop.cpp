@@ -51,7 +51,9 @@ std::optional<std::string> LocalPath(std::string_view uri) {
       return std::nullopt;
     rest.remove_prefix(slash);
   }
-  if (!rest.starts_with('/') || rest.find_first_of("?#") != std::string_view::npos)
+  // A NUL byte, raw or escaped, would end the path as a C string: another file.
+  if (!rest.starts_with('/') ||
+      rest.find_first_of(std::string_view("?#\0", 3)) != std::string_view::npos)
     return std::nullopt;
   std::string path;
   for (std::size_t i = 0; i < rest.size(); ++i) {
@@ -63,7 +65,7 @@ std::optional<std::string> LocalPath(std::string_view uri) {
     const int low = high >= 0 ? HexDigit(rest[i + 2]) : -1;
     if (low < 0) return std::nullopt;
     const char byte = static_cast<char>(high * 16 + low);
-    if (byte == '\0') return std::nullopt;  // a C string would end there, naming another file
+    if (byte == '\0') return std::nullopt;
     path += byte;
     i += 2;
   }
