@@ -100,6 +100,28 @@ cancel_on_the_second_leaves_it_as_it_was() {
   [ "$(stats "$files/b.txt")" = "$before" ] || fail "b.txt is now $(stats "$files/b.txt"), was $before"
 }
 
+# A name holding ".." after a link to a directory goes up from the link's
+# target, as the kernel takes it and `touch` would: the file stamped is
+# other/victim, and the victim beside the link is left alone.
+a_name_through_a_link_is_the_file_the_kernel_means() {
+  mkdir -p "$work/other/sub"
+  ln -s ../other/sub "$files/d"
+  make_files victim
+  cp -p "$files/victim" "$work/other/victim"
+  local before
+  before=$(stats "$files/victim")
+  launch d/../victim
+  keyboard_in "Change File Date"
+  window_shows "Change File Date | label | File:  $work/other/victim | "
+  press alt+o
+  keyboard_in "$work/other/victim"
+  press Return
+  expect_exit 0
+  [ "$(stat -c %y "$work/other/victim")" = "2021-06-07 08:09:00.000000000 +0000" ] ||
+    fail "other/victim last written $(stat -c %y "$work/other/victim")"
+  [ "$(stats "$files/victim")" = "$before" ] || fail "the victim beside the link changed"
+}
+
 under_a_window_manager_each_dialog_gets_the_keyboard_and_lies_on_the_screen() {
   start_openbox
   make_files a.txt b.txt
@@ -186,6 +208,7 @@ run "Two files are stamped in turn; no calendar opens" \
 run "A missing file is told; the next is still stamped" \
   a_missing_file_is_told_and_the_next_is_still_stamped
 run "Cancel on the second leaves it as it was" cancel_on_the_second_leaves_it_as_it_was
+run "A name through a link is the file the kernel means" a_name_through_a_link_is_the_file_the_kernel_means
 run "Under a window manager each dialog gets the keyboard and lies on the screen" \
   under_a_window_manager_each_dialog_gets_the_keyboard_and_lies_on_the_screen
 run "Dropped files are stamped in turn, and only they" dropped_files_are_stamped_in_turn_and_only_they

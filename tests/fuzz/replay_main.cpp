@@ -16,16 +16,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 extern "C" [[gnu::weak]] int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 int main(int argc, char** argv) {
+  // Named before the target starts: one changes its working directory.
+  std::vector<std::filesystem::path> named;
+  for (int i = 1; i < argc; ++i) named.push_back(std::filesystem::absolute(argv[i]));
   if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
   std::vector<std::filesystem::path> inputs;
-  for (int i = 1; i < argc; ++i) {
-    const std::filesystem::path named(argv[i]);
-    if (!std::filesystem::is_directory(named)) {
-      inputs.push_back(named);
+  for (const std::filesystem::path& name : named) {
+    if (!std::filesystem::is_directory(name)) {
+      inputs.push_back(name);
       continue;
     }
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(named))
+    for (const auto& entry : std::filesystem::directory_iterator(name))
       if (entry.is_regular_file()) files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     inputs.insert(inputs.end(), files.begin(), files.end());
