@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +24,35 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Each directory synced while a test watches, with what the store held at
+// that moment.
+struct DirectorySync {
+  std::string dir;
+  std::string store;
+  bool operator==(const DirectorySync&) const = default;
+};
+std::vector<DirectorySync>* directorySyncs = nullptr;
+std::string watchedStore;
+
+}  // namespace
+
+// Every fsync of the process passes here on its way to the C library's.
+extern "C" int fsync(int fd) {
+  static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+  struct stat st {};
+  char dir[PATH_MAX] = {};
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  if (directorySyncs != nullptr && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) &&
+      readlink(link.c_str(), dir, sizeof dir - 1) > 0) {
+    std::ifstream in(watchedStore, std::ios::binary);
+    directorySyncs->push_back(
+        {dir, {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}});
+  }
+  return real(fd);
+}
+
+namespace {
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -365,6 +396,24 @@ TEST_F(ProfileTest, StoreThatCannotBeMovedAsideIsLeftAlone) {
   EXPECT_EQ(ReadFile(path_), "not a profile at all");
   EXPECT_EQ(ReadFile(backup), "taken");
   EXPECT_EQ(FilesIn(dir_ + "/Dayloom").size(), 101u) << "a file was added";
+}
+
+// A save lasts through a power cut: once the new store is renamed into
+// place, its directory is synced (and the directory's own, the first time,
+// when the save made it).
+TEST_F(ProfileTest, ASaveSyncsTheDirectoryOnceTheNewStoreIsInPlace) {
+  std::vector<DirectorySync> syncs;
+  directorySyncs = &syncs;
+  watchedStore = path_;
+  const BOOL first = Write("Dayloom", "Profile type 1", {1});
+  const BOOL second = Write("Dayloom", "Profile type 1", {1, 2});
+  directorySyncs = nullptr;
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(syncs, (std::vector<DirectorySync>{
+                       {dir_ + "/Dayloom", "[Dayloom]\nProfile type 1 = 01\n"},
+                       {dir_, "[Dayloom]\nProfile type 1 = 01\n"},
+                       {dir_ + "/Dayloom", "[Dayloom]\nProfile type 1 = 01 02\n"},
+                   }));
 }
 
 TEST_F(ProfileTest, FailedWriteIsSilentAndLeavesTheOldStore) {

@@ -245,15 +245,31 @@ bool MoveAside(const std::string& path) {
   return false;
 }
 
+// Makes what a directory names (a file renamed into it, a directory made in
+// it) last through a crash. A file system that cannot sync a directory says
+// so with EINVAL: there is nothing more to do.
+bool SyncDirectory(const QString& dir) {
+  const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+  ::close(fd);
+  return synced;
+}
+
 bool WriteStore(const std::string& path, const std::string& text) {
   const QString name = QFile::decodeName(QByteArray::fromStdString(path));
-  if (!QDir().mkpath(QFileInfo(name).absolutePath())) return false;
+  const QString dir = QFileInfo(name).absolutePath();
+  const bool madeDir = !QFileInfo::exists(dir);
+  if (!QDir().mkpath(dir)) return false;
   QSaveFile file(name);
   if (!file.open(QIODevice::WriteOnly)) return false;
   // A file left uncommitted is discarded: the old store stays as it was.
   const auto size = static_cast<qint64>(text.size());
   // Flushed first: commit() alone may not report a failed flush (EFBIG, ENOSPC).
-  return file.write(text.data(), size) == size && file.flush() && file.commit();
+  // The commit syncs the new store's data before it renames it into place;
+  // the rename itself lasts once the directory is synced.
+  return file.write(text.data(), size) == size && file.flush() && file.commit() &&
+         SyncDirectory(dir) && (!madeDir || SyncDirectory(QFileInfo(dir).absolutePath()));
 }
 
 }  // namespace
