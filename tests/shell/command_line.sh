@@ -68,5 +68,27 @@ case_ "both named, neither answers" 1 "" \
   "$needs could not connect to the X11 display \":999\" or the Wayland display \"wayland-test\"" \
   -- DISPLAY=:999 WAYLAND_DISPLAY=wayland-test XDG_RUNTIME_DIR="$work" -- a.txt
 
+# An answer must reach standard output: a full device, or none at all, is a
+# failure, said on stderr.
+#   unwritten <name> <stderr> <redirection of stdout> args...
+unwritten() {
+  local name=$1 err=$2 redirection=$3
+  shift 3
+  local got=0
+  env -i PATH="$PATH" HOME="$work" LC_ALL=C.UTF-8 \
+    bash -c "exec \"\$0\" \"\$@\" $redirection" "$bin" "$@" 2>"$work/err" </dev/null || got=$?
+  if [ "$got" -eq 1 ] && [ "$(cat "$work/err")" = "$err" ]; then
+    echo "ok   $name"
+  else
+    echo "FAIL $name: exit code $got"
+    sed 's/^/     stderr: /' "$work/err"
+    failed=$((failed + 1))
+  fi
+}
+unwritten "--help to a full device" \
+  "dayloom: cannot write to standard output: No space left on device" ">/dev/full" --help
+unwritten "--version with standard output closed" \
+  "dayloom: cannot write to standard output: Bad file descriptor" ">&-" --version
+
 echo "command line: $failed failed"
 [ "$failed" -eq 0 ]
