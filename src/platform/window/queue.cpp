@@ -180,6 +180,7 @@ BOOL WinDestroyMsgQueue(HMQ) {
   q.messages.clear();
   q.invalid.clear();
   if (q.depth > 0 && --q.depth == 0) {
+    platform::ReleaseSurfaceFonts();
     // Qt 6.4's Wayland client can hang tearing its display down: its event
     // thread waits for a read that the main thread began and, being in the
     // destructor, never ends. There the application object is left to the
