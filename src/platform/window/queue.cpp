@@ -164,11 +164,9 @@ BOOL WinTerminate(HAB) {
 HMQ WinCreateMsgQueue(HAB, SHORT) {
   // Qt gets a command line made for the session, not the program's.
   if (!QCoreApplication::instance()) {
-    if (!platform::DisplayReachable()) return NULLHANDLE;
-    platform::QtCommandLine& line = platform::SessionCommandLine();
-    queue().ownApp = new QApplication(line.argc, line.argv);
+    if (!platform::ProcessLimitsSuffice() || !platform::DisplayReachable()) return NULLHANDLE;
+    queue().ownApp = platform::StartApplication();
     QApplication::setQuitOnLastWindowClosed(false);
-    platform::NameApplication();
   }
   queue().clock.start();
   ++queue().depth;
