@@ -32,6 +32,7 @@ struct Drive {
 
 struct DriveTable {
   bool loaded = false;
+  unsigned host = 0;  // the host installation it was read from
   std::vector<Drive> drives;
   std::size_t current = 0;
 };
@@ -68,7 +69,9 @@ std::string ProcessDirectory() {
 // At start the current drive is the one that holds the process's working
 // directory most closely.
 DriveTable& Drives() {
-  if (table.loaded) return table;
+  // A host installed since the table was read has drives of its own.
+  if (table.loaded && table.host == HostInstallations()) return table;
+  table = DriveTable{};
   table.drives = ReadDrives({});
   table.current = 0;
   const std::string cwd = ProcessDirectory();
@@ -84,6 +87,7 @@ DriveTable& Drives() {
     table.drives[best].dir = ResolvePath("/", cwd.substr(table.drives[best].root.size())).substr(1);
   }
   table.loaded = true;
+  table.host = HostInstallations();
   return table;
 }
 
@@ -183,10 +187,6 @@ USHORT QualifyName(PCSZ name, std::string& qualified) {
   if (const USHORT rc = ResolveName(PathOf(t.drives[t.current]), name, qualified); rc != NO_ERROR)
     return rc;
   return qualified.size() < CCHMAXPATH ? NO_ERROR : ERROR_FILENAME_EXCED_RANGE;
-}
-
-void ForgetDrives() {
-  table = DriveTable{};
 }
 
 }  // namespace platform

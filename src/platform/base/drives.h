@@ -14,8 +14,4 @@ namespace platform {
 // none), ERROR_FILENAME_EXCED_RANGE when the result is too long to be a path.
 USHORT QualifyName(PCSZ name, std::string& qualified);
 
-// The drives are read afresh at the next file service, the current one
-// found from the process's working directory (a new host: SetHost).
-void ForgetDrives();
-
 }  // namespace platform
