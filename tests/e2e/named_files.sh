@@ -181,26 +181,76 @@ a_dropped_name_that_is_no_utf8_is_stamped() {
     fail "the file was not stamped"
 }
 
-anything_else_dropped_is_refused() {
-  make_files a.txt
+# Drops a text/uri-list until the calendar takes it: while the data of the
+# drop before is still awaited, a drag is refused. Succeeds once the drop
+# was taken as a copy.
+drop_taken() {
+  local outcome
+  for _ in $(seq 50); do
+    if outcome=$("$drop" "$wid" text/uri-list "$1"); then
+      grep -qx "finished XdndActionCopy" <<<"$outcome"
+      return
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# A list of no local file is taken as a list (that it names none is known
+# only once its data has come) and opens nothing; any other type, and a
+# move, are refused.
+anything_else_dropped_opens_nothing() {
+  make_files a.txt b.txt
   local before
   before=$(stats "$files/a.txt")
   start env
-  local outcome
-  for offer in "text/uri-list|http://example.org/a.txt"$'\r\n' \
-    "text/uri-list|file://elsewhere.example$files/a.txt"$'\r\n' \
-    "text/uri-list|file:a.txt"$'\r\n' \
-    "text/plain|$files/a.txt"; do
-    outcome=$("$drop" "$wid" "${offer%%|*}" "${offer#*|}") && fail "taken: $offer"
-    [ "$outcome" = refused ] || fail "$offer: $outcome"
+  local list outcome
+  for list in "http://example.org/a.txt" "file://elsewhere.example$files/a.txt" "file:a.txt"; do
+    drop_taken "$list"$'\r\n' || fail "not taken: $list"
   done
+  outcome=$("$drop" "$wid" text/plain "$files/a.txt") && fail "text/plain was taken"
+  [ "$outcome" = refused ] || fail "text/plain: $outcome"
   # A file is never moved away by a drop here.
   outcome=$("$drop" "$wid" text/uri-list "file://$files/a.txt"$'\r\n' move) && fail "a move was taken"
   [ "$outcome" = refused ] || fail "move: $outcome"
-  xdotool search --onlyvisible --name '^Change File Date$' >/dev/null 2>&1 && fail "a dialog opened"
+  # The first dialog to open is the one for this drop: none before opened one.
+  drop_taken "file://$files/b.txt"$'\r\n' || fail "the local file was not taken"
+  cancel_in_dialog b.txt
   key "$wid" F3
   expect_exit 0
   [ "$(stats "$files/a.txt")" = "$before" ] || fail "a.txt changed"
+}
+
+# A source slow to hand its data over holds nothing up: the data is asked
+# for only once dropped, the calendar goes on while it is awaited, and the
+# file is stamped once it has come.
+a_slow_drag_source_holds_nothing_up() {
+  make_files a.txt
+  start env
+  local next
+  next=$(date -d "$(date +%Y-%m-15) + 1 month" '+%B %Y')
+  mkfifo "$work/release"
+  "$drop" "$wid" text/uri-list "file://$files/a.txt"$'\r\n' copy withhold \
+    <"$work/release" >"$work/drop.txt" 2>&1 &
+  local source=$!
+  pids+=("$source")
+  exec 8>"$work/release"
+  for _ in $(seq 100); do
+    grep -q '^asked' "$work/drop.txt" && break
+    sleep 0.1
+  done
+  grep -qx 'asked after the drop' "$work/drop.txt" ||
+    fail "the data was not asked for once dropped: $(cat "$work/drop.txt")"
+  key "$wid" ctrl+n
+  screen_shows "     $next"
+  exec 8>&-
+  wait "$source" || fail "the drop ended: $(cat "$work/drop.txt")"
+  grep -qx "finished XdndActionCopy" "$work/drop.txt" || fail "the drop ended $(cat "$work/drop.txt")"
+  stamp_in_dialog a.txt
+  key "$wid" F3
+  expect_exit 0
+  [ "$(stat -c %y "$files/a.txt")" = "2021-06-07 08:09:00.000000000 +0000" ] ||
+    fail "a.txt last written $(stat -c %y "$files/a.txt")"
 }
 
 run "Two files are stamped in turn; no calendar opens" \
@@ -213,6 +263,7 @@ run "Under a window manager each dialog gets the keyboard and lies on the screen
   under_a_window_manager_each_dialog_gets_the_keyboard_and_lies_on_the_screen
 run "Dropped files are stamped in turn, and only they" dropped_files_are_stamped_in_turn_and_only_they
 run "A dropped name that is no UTF-8 is stamped" a_dropped_name_that_is_no_utf8_is_stamped
-run "Anything else dropped is refused" anything_else_dropped_is_refused
+run "Anything else dropped opens nothing" anything_else_dropped_opens_nothing
+run "A slow drag source holds nothing up" a_slow_drag_source_holds_nothing_up
 
 finish
