@@ -16,7 +16,7 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(profile_store profile_round_trip uri_list command_line
-  name_pattern utf8 sort_key)
+  name_pattern utf8 sort_key saved_record)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz >/dev/null
@@ -43,7 +43,8 @@ for target in "${targets[@]}"; do
     rc=0
     # shellcheck disable=SC2046
     TMPDIR=$scratch/$target ASAN_OPTIONS=verify_asan_link_order=0 \
-      UBSAN_OPTIONS=print_stacktrace=1 "$bin" -max_total_time="$seconds" -print_final_stats=1 \
+      UBSAN_OPTIONS=print_stacktrace=1 \
+      LSAN_OPTIONS="suppressions=$root/tests/leaks.supp:print_suppressions=0" "$bin" -max_total_time="$seconds" -print_final_stats=1 \
       -artifact_prefix="$root/build/fuzz/findings/$target/" $(options_of "$target") \
       "$root/build/fuzz/runs/$target" "$root/tests/fuzz/corpus/$target" >"build/fuzz/runs/$target.log" 2>&1 ||
       rc=$?
