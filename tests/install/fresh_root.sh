@@ -16,9 +16,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # The root's mounts are made in a mount namespace of the script's own, and
 # go with it.
 if [ -z "${DAYLOOM_FRESH_ROOT_NS:-}" ]; then
-  if [ "$(id -u)" -ne 0 ] || ! unshare -m --propagation private true 2>/dev/null; then
-    skip "a fresh Debian root needs root and a mount namespace of its own"
-  fi
+  [ "$(id -u)" -eq 0 ] || skip "a fresh Debian root needs root"
+  said=$(unshare -m --propagation private true 2>&1) ||
+    skip "no mount namespace of its own (/ is not a mount point in a chroot): $said"
   DAYLOOM_FRESH_ROOT_NS=1 exec unshare -m --propagation private bash "$0" "$@"
 fi
 
