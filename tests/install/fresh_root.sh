@@ -26,8 +26,9 @@ work=$(mktemp -d)
 root="$work/root"
 pid="" xvfb=""
 cleanup() {
-  kill $pid $xvfb 2>/dev/null || true
-  umount -R "$root/proc" "$root/tmp/.X11-unix" 2>/dev/null || true
+  [ -z "$pid" ] || kill -- "-$pid" 2>/dev/null || true
+  kill $xvfb 2>/dev/null || true
+  umount "$root/proc" 2>/dev/null || true
   rm -rf --one-file-system "$work"
 }
 trap cleanup EXIT
@@ -41,20 +42,22 @@ installed() { chroot "$root" dpkg-query -W -f '${Package}\n' | sort; }
 asked_for() { chroot "$root" apt-mark showmanual | sort; }
 base=$(installed)
 base_asked=$(asked_for)
-mkdir -p "$root/root/dayloom" "$root/tmp/.X11-unix"
+mkdir -p "$root/root/dayloom"
 tar -C "$source_dir" --exclude=./build --exclude=./.git -cf - . | tar -C "$root/root/dayloom" -xf -
 mount -t proc proc "$root/proc"
 
-# The display, and a shell with nothing set but what a login gives root.
+# The display (the root reaches its abstract socket), and a shell with
+# nothing set but what a login gives root.
 source "$source_dir/scripts/xvfb.sh"
 start_xvfb || fail "no X display"
-mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
 shell=(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root TERM=dumb)
 
-chroot "$root" "${shell[@]}" DISPLAY="$DISPLAY" /root/dayloom/run.sh >"$work/run.log" 2>&1 &
+# In a process group of its own, so that what it started goes with it.
+setsid chroot "$root" "${shell[@]}" DISPLAY="$DISPLAY" /root/dayloom/run.sh >"$work/run.log" 2>&1 &
 pid=$!
-wid=""
-while kill -0 "$pid" 2>/dev/null; do
+# Installing and building take a minute or two here, ten times that at worst.
+wid="" until=$((SECONDS + 1200))
+while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$until" ]; do
   wid=$(xdotool search --onlyvisible --name '^Dayloom$' 2>/dev/null | head -n 1) && [ -n "$wid" ] && break
   sleep 0.2
 done
