@@ -2,7 +2,8 @@
 wrote (ctest --output-junit), and the checks outside ctest that were skipped:
   skipped.py [--also "CHECK, because REASON"]... REPORT...
 A test's reason is what it printed: a GoogleTest skip's message, or a
-script's last line before it ended with status 77."""
+script's line "skipped: REASON" (else its last line) before it ended with
+status 77."""
 import argparse
 import collections
 import re
@@ -12,14 +13,14 @@ GTEST_SKIP = re.compile(r"^\S+:\d+: Skipped$")
 
 
 def reason(output):
-    lines = [line.strip() for line in (output or "").splitlines()]
-    for i, line in enumerate(lines[:-1]):
-        if GTEST_SKIP.match(line) and lines[i + 1]:
-            return lines[i + 1]
+    lines = [line.strip() for line in (output or "").splitlines()] + [""]
+    for i, line in enumerate(lines):
+        if GTEST_SKIP.match(line):
+            return lines[i + 1] or "it gave no reason"
+        if line.startswith("skipped:"):
+            return line.removeprefix("skipped:").strip()
     said = [line for line in lines if line]
-    if said:
-        return re.sub(r"^skipped:\s*", "", said[-1])
-    return "it gave no reason"
+    return said[-1] if said else "it gave no reason"
 
 
 def main():
