@@ -208,9 +208,9 @@ TEST_F(DatestampCommandTest, EachFailureIsToldInOrderAndLeavesTheFileAsItWas) {
 }
 
 // Files named on the command line (dayloom FILE...): each goes through the
-// same steps without the chooser, in turn; the calendar never opens, the
-// desktop owns the dialogs and boxes, and the exit code says whether all
-// were stamped.
+// same steps without the chooser (a set of them one dialog at a time here);
+// the calendar never opens, the desktop owns the dialogs and boxes, and the
+// exit code says whether all were stamped.
 class NamedFilesTest : public DatestampCommandTest {
  protected:
   void SetUp() override {
@@ -220,12 +220,15 @@ class NamedFilesTest : public DatestampCommandTest {
 
   // Runs `dayloom arguments...`; each Change File Date dialog is set to 21
   // December 1990 14:05 and confirmed, but the one numbered `cancelAt` (from
-  // 1), which is cancelled. Records each dialog's "File:" line.
+  // 1), which is cancelled, and records its "File:" line. A set goes on one
+  // dialog at a time, and its account is closed.
   int Run(std::vector<std::string> arguments, std::size_t cancelAt = 0) {
     platform_testing::SetDialogDriver([this, cancelAt](HWND hwndDlg) {
       const USHORT id = WinQueryWindowUShort(hwndDlg, QWS_ID);
       dialogs_.push_back(id);
       owners_.push_back(WinQueryWindow(hwndDlg, QW_OWNER, FALSE));
+      if (id == DLG_SAME_STAMP) return dialog_items::Press(hwndDlg, IDC_ONE_AT_A_TIME);
+      if (id == DLG_STAMP_SET) return dialog_items::Press(hwndDlg, DID_CANCEL);
       files_.push_back(dialog_items::ItemText(hwndDlg, IDC_FILE_PATH));
       ChooseAndEnd(files_.size() == cancelAt ? DID_CANCEL : DID_OK)(id, hwndDlg);
     });
@@ -250,12 +253,13 @@ class NamedFilesTest : public DatestampCommandTest {
 // A relative name is qualified against the working directory, dots and all.
 TEST_F(NamedFilesTest, EachFileIsStampedInTurnAndTheCalendarNeverOpens) {
   EXPECT_EQ(Run({"sub/../a.txt", Path("b.txt")}), 0);
-  EXPECT_EQ(dialogs_, (std::vector<USHORT>{DLG_CHANGE_DATE, DLG_CHANGE_DATE}));
-  EXPECT_EQ(owners_, (std::vector<HWND>{HWND_DESKTOP, HWND_DESKTOP}));
+  EXPECT_EQ(dialogs_,
+            (std::vector<USHORT>{DLG_CHANGE_DATE, DLG_SAME_STAMP, DLG_CHANGE_DATE, DLG_STAMP_SET}));
+  EXPECT_EQ(owners_, std::vector<HWND>(4, HWND_DESKTOP));
   EXPECT_EQ(files_,
             (std::vector<std::string>{"File:  " + Path("a.txt"), "File:  " + Path("b.txt")}));
-  EXPECT_EQ(BoxesShown(),
-            (std::vector<std::string>{Confirmation(Path("a.txt")), Confirmation(Path("b.txt"))}));
+  // The first's stamp is shown with the decision for the second.
+  EXPECT_EQ(BoxesShown(), std::vector<std::string>{Confirmation(Path("b.txt"))});
   EXPECT_TRUE(Stamped(Path("a.txt")));
   EXPECT_TRUE(Stamped(Path("b.txt")));
   EXPECT_EQ(AppState.hwndFrame, NULLHANDLE);
