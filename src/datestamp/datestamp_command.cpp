@@ -15,7 +15,7 @@
 
 namespace {
 
-void Tell(HWND hwndClient, PCSZ text, PCSZ title, USHORT style) {
+void ShowBox(HWND hwndClient, PCSZ text, PCSZ title, USHORT style) {
   WinMessageBox(HWND_DESKTOP, hwndClient, text, title, 0, style);
 }
 
@@ -25,14 +25,14 @@ void Confirm(HWND hwndClient) {
                      stamp);
   char text[80];
   std::snprintf(text, sizeof text, "Date and time changed to\n     %s", stamp);
-  Tell(hwndClient, text, AppState.fileName, MB_OK);
+  ShowBox(hwndClient, text, AppState.fileName, MB_OK);
 }
 
 // The command's steps for the file in chosenPath, from the read to the
 // confirmation (left out when fConfirm is FALSE); TRUE once it was stamped.
 BOOL StampChosenFile(HWND hwndOwner, BOOL fConfirm, StampFailure* pWhy) {
   if (!ReadFileStatus(AppState.chosenPath, hwndOwner, pWhy)) {
-    Tell(hwndOwner, "Unable to access the file", AppState.chosenPath, MB_OK | MB_ICONHAND);
+    ShowBox(hwndOwner, "Unable to access the file", AppState.chosenPath, MB_OK | MB_ICONHAND);
     return FALSE;
   }
   if (WinDlgBox(HWND_DESKTOP, hwndOwner, CHANGEDATEDLGPROC, NULLHANDLE, DLG_CHANGE_DATE, nullptr) !=
@@ -41,7 +41,7 @@ BOOL StampChosenFile(HWND hwndOwner, BOOL fConfirm, StampFailure* pWhy) {
     return FALSE;
   }
   if (!WriteFileStatus(AppState.chosenPath, hwndOwner, pWhy)) {
-    Tell(hwndOwner, "Error updating file information", AppState.fileName, MB_OK | MB_ICONHAND);
+    ShowBox(hwndOwner, "Error updating file information", AppState.fileName, MB_OK | MB_ICONHAND);
     return FALSE;
   }
   if (fConfirm) Confirm(hwndOwner);
@@ -65,7 +65,7 @@ BOOL StampNamedFile(PCSZ pszName, HWND hwndOwner, BOOL fConfirm, StampFailure* p
       rc != NO_ERROR) {
     *pWhy = {StampStep::kName, rc};
     WinAlarm(HWND_DESKTOP, WA_WARNING);
-    Tell(hwndOwner, "Unable to access the file", pszName, MB_OK | MB_ICONHAND);
+    ShowBox(hwndOwner, "Unable to access the file", pszName, MB_OK | MB_ICONHAND);
     return FALSE;
   }
   return StampChosenFile(hwndOwner, fConfirm, pWhy);

@@ -29,7 +29,7 @@ void CopyName(PCSZ pszName, char (&target)[CCHMAXPATH]) {
   std::snprintf(target, sizeof target, "%s", pszName);
 }
 
-void Tell(StampFailure* pWhy, StampFailure why) {
+void SetWhy(StampFailure* pWhy, StampFailure why) {
   if (pWhy != nullptr) *pWhy = why;
 }
 
@@ -75,7 +75,7 @@ StampFailure FirstFailureOf(const StatusUpdate& update) {
 USHORT ReadFileStatus(PCSZ pszName, HWND hwndOwner, StampFailure* pWhy) {
   const StampFailure why =
       QueryFileStatus(pszName, &AppState.statusAsRead, &AppState.workingStatus);
-  Tell(pWhy, why);
+  SetWhy(pWhy, why);
   if (why.step == StampStep::kOpenToRead) {
     WinAlarm(HWND_DESKTOP, WA_WARNING);
     return 0;
@@ -91,7 +91,7 @@ USHORT ReadFileStatus(PCSZ pszName, HWND hwndOwner, StampFailure* pWhy) {
 
 USHORT WriteFileStatus(PCSZ pszName, HWND hwndOwner, StampFailure* pWhy) {
   const StatusUpdate update = UpdateFileStatus(pszName, AppState.workingStatus);
-  Tell(pWhy, FirstFailureOf(update));
+  SetWhy(pWhy, FirstFailureOf(update));
   if (update.openRc != NO_ERROR) {
     ShowFailure(hwndOwner, pszName, "Error %d accessing file for update", update.openRc);
     return 0;

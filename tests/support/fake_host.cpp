@@ -1,10 +1,13 @@
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QLocale>
 #include <map>
 #include <optional>
 #include <utility>
 
+#include "platform/base/system.h"
 #include "platform/host/host.h"
+#include "platform/machine/real_host.h"
 #include "platform/window/observer.h"
 #include "platform/window/queue.h"
 #include "platform/window/resources.h"
@@ -74,16 +77,17 @@ class FakeHost final : public platform::Host, public platform::Observer {
 
   COUNTRYINFO Country() override {
     ++countryRequests;
-    return country ? *country : platform::CountryOfLocale(countryLocale);
+    return country ? *country
+                   : platform::CountryInfoOf(QLocale(QString::fromStdString(countryLocale)));
   }
 
   std::string ProfilePath() override {
-    return profilePath.empty() ? platform::DefaultProfilePath() : profilePath;
+    return profilePath.empty() ? platform::RealHost().ProfilePath() : profilePath;
   }
 
   USHORT MessageBox(const platform::MessageBoxRequest& r) override {
     events.push_back("box " + r.text);
-    if (!answerBoxes) return platform::ShowMessageBox(r);
+    if (!answerBoxes) return platform::RealHost().MessageBox(r);
     boxes.push_back(r);
     return boxAnswer;
   }
@@ -95,9 +99,14 @@ class FakeHost final : public platform::Host, public platform::Observer {
   std::vector<std::string> DriveRoots() override { return driveRoots; }
   USHORT AdapterKind() override { return adapter; }
   int TimerLimit(int limit) override { return timerLimit.value_or(limit); }
-  bool HearsAnnouncements() override { return bool(announcementWatcher); }
-  void Announced(const QAccessibleTextUpdateEvent& event) override {
+  // The watcher hears what a reader would, reader or none (an offscreen
+  // display has none).
+  bool AssistiveTechnologyListens() override {
+    return announcementWatcher || platform::RealHost().AssistiveTechnologyListens();
+  }
+  void TellAssistiveTechnology(QAccessibleTextUpdateEvent& event) override {
     if (announcementWatcher) announcementWatcher(event);
+    platform::RealHost().TellAssistiveTechnology(event);
   }
 
   void DialogStarted(HWND hwndDlg) override {
@@ -134,7 +143,7 @@ FakeHost& fake() {
 
 void Reset() {
   fake() = FakeHost{};
-  platform::SetHost(&fake());
+  platform::SetHost(fake());
   platform::SetObserver(&fake());
 }
 
@@ -203,7 +212,7 @@ void SetAdapterKind(USHORT adapter) {
 
 void SetDriveRoots(std::vector<std::string> roots) {
   MountDrives(std::move(roots));
-  platform::SetHost(&fake());  // read afresh
+  platform::SetHost(fake());  // read afresh
 }
 void MountDrives(std::vector<std::string> roots) {
   fake().driveRoots = std::move(roots);

@@ -4,8 +4,6 @@
 
 #include "platform/win.h"
 
-class QAccessibleTextUpdateEvent;
-
 namespace platform {
 
 class Observer {
@@ -21,11 +19,6 @@ class Observer {
   virtual bool Idle() { return false; }
   // How many timers may run, given how many the window system allows.
   virtual int TimerLimit(int limit) { return limit; }
-  // Whether the observer hears each change of a window's text as assistive
-  // technology would, reader or none (an offscreen display has none), and
-  // the change it hears.
-  virtual bool HearsAnnouncements() { return false; }
-  virtual void Announced(const QAccessibleTextUpdateEvent&) {}
 };
 
 // The observer in use: one that does nothing until another is installed

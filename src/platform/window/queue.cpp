@@ -64,7 +64,7 @@ Turn TakeTurn(QMSG& qmsg) {
   while (!q.invalid.empty()) {
     const HWND hwnd = q.invalid.front();
     q.invalid.erase(q.invalid.begin());
-    const Window* w = Find(hwnd);
+    const Window* w = FindWindow(hwnd);
     if (w && w->invalid) {
       qmsg = {hwnd, WM_PAINT, MPVOID, MPVOID, Now(), {0, 0}};
       return Turn::Message;
@@ -117,7 +117,7 @@ bool NextMessage(QMSG& qmsg, const std::function<bool()>& ended) {
 }  // namespace
 
 void Invalidate(HWND hwnd) {
-  Window* w = Find(hwnd);
+  Window* w = FindWindow(hwnd);
   if (!w || w->invalid) return;
   w->invalid = true;
   queue().invalid.push_back(hwnd);
@@ -207,13 +207,13 @@ BOOL WinGetMsg(HAB, QMSG* pqmsg, HWND, USHORT, USHORT) {
 
 MRESULT WinDispatchMsg(HAB, const QMSG* pqmsg) {
   if (pqmsg->msg != WM_PAINT) return platform::DeliverPosted(*pqmsg);
-  if (platform::Window* w = platform::Find(pqmsg->hwnd)) w->paintBegun = false;
+  if (platform::Window* w = platform::FindWindow(pqmsg->hwnd)) w->paintBegun = false;
   const MRESULT result = platform::DeliverPosted(*pqmsg);
   // A procedure that did not validate, or did not end its paint, must
   // neither be painted again and again nor hold its surface's changes back.
   // One that began a paint was validated then: what it invalidated since
   // is due again.
-  if (platform::Window* w = platform::Find(pqmsg->hwnd)) {
+  if (platform::Window* w = platform::FindWindow(pqmsg->hwnd)) {
     if (!w->paintBegun) w->invalid = false;
     platform::SurfacePaintEnds(w->surface);
   }

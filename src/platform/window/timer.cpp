@@ -32,7 +32,7 @@ void StopTimersOf(HWND hwnd) {
 }  // namespace platform
 
 USHORT WinStartTimer(HAB, HWND hwnd, USHORT idTimer, USHORT dtTimeout) {
-  if (!platform::Find(hwnd) || idTimer == platform::kNoTimer) return platform::kNoTimer;
+  if (!platform::FindWindow(hwnd) || idTimer == platform::kNoTimer) return platform::kNoTimer;
   auto& t = platform::timers();
   auto& timer = t[{hwnd, idTimer}];
   if (!timer) {
