@@ -60,7 +60,7 @@ class StampSetTest : public ProgramFixture {
   }
 
   // Runs `dayloom names...`: each Change File Date dialog is set to
-  // 21 December 1990 14:05 and confirmed (cancelled for the names in
+  // 21 December 1990 14:05 (or as choose_ sets it) and confirmed (cancelled for the names in
   // `cancel`); the decision is answered with `decision`; `onSet` runs in
   // the set's dialog before its account is read and closed.
   int Run(const std::vector<std::string>& names, USHORT decision,
@@ -72,11 +72,15 @@ class StampSetTest : public ProgramFixture {
         const std::string shown = dialog_items::ItemText(hwndDlg, IDC_FILE_PATH);
         bool cancelled = false;
         for (const std::string& name : cancel) cancelled |= shown == "File:  " + Path(name);
-        dialog_items::Select(hwndDlg, IDC_YEAR, 1990 - 1980);
-        dialog_items::Select(hwndDlg, IDC_MONTH, 12);
-        dialog_items::Select(hwndDlg, IDC_DAY, 21);
-        dialog_items::Select(hwndDlg, IDC_HOUR, 14);
-        dialog_items::Select(hwndDlg, IDC_MINUTE, 5);
+        if (choose_) {
+          choose_(hwndDlg);
+        } else {
+          dialog_items::Select(hwndDlg, IDC_YEAR, 1990 - 1980);
+          dialog_items::Select(hwndDlg, IDC_MONTH, 12);
+          dialog_items::Select(hwndDlg, IDC_DAY, 21);
+          dialog_items::Select(hwndDlg, IDC_HOUR, 14);
+          dialog_items::Select(hwndDlg, IDC_MINUTE, 5);
+        }
         dialog_items::Press(hwndDlg, cancelled ? DID_CANCEL : DID_OK);
       } else if (id == DLG_SAME_STAMP) {
         decision_ = {dialog_items::ItemText(hwndDlg, IDC_SAME_FILE),
@@ -118,6 +122,7 @@ class StampSetTest : public ProgramFixture {
   QTemporaryDir dir_;
   WorkingDirectoryGuard workingDirectory_;
   std::string root_;
+  std::function<void(HWND)> choose_;
   std::vector<USHORT> dialogs_;
   Decision decision_;
   Account account_;
@@ -253,6 +258,25 @@ TEST_F(StampSetTest, ASetWhoseFilesAreAllStampedEndsWith0) {
   EXPECT_EQ(account_.left, "Left as they were: 0");
   EXPECT_TRUE(account_.notStamped.empty());
   EXPECT_TRUE(platform_testing::MessageBoxes().empty());
+}
+
+// "Datestamp file with Current Date" gives every file the instant at which
+// the dialog opened: in the hour that comes twice when the clocks go back,
+// the second of the two, as the first file got it.
+TEST_F(StampSetTest, TheCurrentDateIsTheSameInstantForEveryFile) {
+  TimeZoneGuard zone("Europe/Berlin");
+  DATETIME clock = MakeDateTime(2025, 10, 26, 2, 30, 37);
+  clock.timezone = -60;  // winter time: the second 02:30
+  platform_testing::SetClock(clock);
+  choose_ = [](HWND hwndDlg) {
+    WinSendDlgItemMsg(hwndDlg, IDC_USE_CURRENT_DATE, BM_SETCHECK, MPFROMUSHORT(1), MPVOID);
+  };
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) MakeFile(name);
+  EXPECT_EQ(Run({"a.txt", "b.txt", "c.txt"}, IDC_SAME_FOR_ALL), 0);
+  EXPECT_EQ(account_.summary, "Stamped 3 of 3 files with 10-26-25  02:30:36.");
+  for (const char* name : {"a.txt", "b.txt", "c.txt"})
+    EXPECT_EQ(SnapshotOf(Path(name)).write, std::tuple(UtcSeconds("2025-10-26 01:30:36"), 0u))
+        << name;
 }
 
 // A click on Stop while the others are being stamped: it reaches the
