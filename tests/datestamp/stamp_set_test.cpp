@@ -72,15 +72,7 @@ class StampSetTest : public ProgramFixture {
         const std::string shown = dialog_items::ItemText(hwndDlg, IDC_FILE_PATH);
         bool cancelled = false;
         for (const std::string& name : cancel) cancelled |= shown == "File:  " + Path(name);
-        if (choose_) {
-          choose_(hwndDlg);
-        } else {
-          dialog_items::Select(hwndDlg, IDC_YEAR, 1990 - 1980);
-          dialog_items::Select(hwndDlg, IDC_MONTH, 12);
-          dialog_items::Select(hwndDlg, IDC_DAY, 21);
-          dialog_items::Select(hwndDlg, IDC_HOUR, 14);
-          dialog_items::Select(hwndDlg, IDC_MINUTE, 5);
-        }
+        (choose_ ? choose_ : Choose1990)(hwndDlg);
         dialog_items::Press(hwndDlg, cancelled ? DID_CANCEL : DID_OK);
       } else if (id == DLG_SAME_STAMP) {
         decision_ = {dialog_items::ItemText(hwndDlg, IDC_SAME_FILE),
@@ -97,15 +89,6 @@ class StampSetTest : public ProgramFixture {
       }
     });
     return RunProgram([] {}, names);
-  }
-
-  static std::string Unable(const std::string& title) {
-    return Describe(
-        {HWND_DESKTOP, HWND_DESKTOP, "Unable to access the file", title, 0, MB_OK | MB_ICONHAND});
-  }
-  static std::string Confirmation(const std::string& path) {
-    return Describe({HWND_DESKTOP, HWND_DESKTOP,
-                     std::string("Date and time changed to\n     ") + kStampText, path, 0, MB_OK});
   }
 
   // Stamped with the set's stamp, and nothing else of it changed.
@@ -195,7 +178,7 @@ TEST_F(StampSetTest, TheDecisionComesAfterTheFirstStampAndEachAnswerEndsInTheAcc
       {"same for all",
        IDC_SAME_FOR_ALL,
        {DLG_CHANGE_DATE, DLG_CHANGE_DATE, DLG_SAME_STAMP, DLG_STAMP_SET},
-       {Unable(Path("gone.txt"))},
+       {NamedUnable(Path("gone.txt"))},
        true,
        std::string("Stamped 3 of 5 files with ") + kStampText + ".",
        "Left as they were: 2",
@@ -204,7 +187,8 @@ TEST_F(StampSetTest, TheDecisionComesAfterTheFirstStampAndEachAnswerEndsInTheAcc
        IDC_ONE_AT_A_TIME,
        {DLG_CHANGE_DATE, DLG_CHANGE_DATE, DLG_SAME_STAMP, DLG_CHANGE_DATE, DLG_CHANGE_DATE,
         DLG_STAMP_SET},
-       {Unable(Path("gone.txt")), Confirmation(Path("b.txt")), Confirmation(Path("c.txt"))},
+       {NamedUnable(Path("gone.txt")), NamedConfirmation(Path("b.txt")),
+        NamedConfirmation(Path("c.txt"))},
        true,
        "Stamped 3 of 5 files.",
        "Left as they were: 2",
@@ -212,7 +196,7 @@ TEST_F(StampSetTest, TheDecisionComesAfterTheFirstStampAndEachAnswerEndsInTheAcc
       {"stop",
        DID_CANCEL,
        {DLG_CHANGE_DATE, DLG_CHANGE_DATE, DLG_SAME_STAMP, DLG_STAMP_SET},
-       {Unable(Path("gone.txt"))},
+       {NamedUnable(Path("gone.txt"))},
        false,
        "Stopped: stamped 1 of 5 files.",
        "Left as they were: 4",
@@ -311,9 +295,7 @@ TEST_F(StampSetTest, StopHalfWayLeavesEachFileStampedOrAsItWas) {
                 }),
             1);
   int stamped = 0;
-  while (stamped < kFiles && SnapshotOf(Path(names[stamped])).write ==
-                                 std::tuple(UtcSeconds("1990-12-21 14:05:00"), 0u))
-    ++stamped;
+  while (stamped < kFiles && StampedIn1990(Path(names[stamped]))) ++stamped;
   ASSERT_GT(stamped, 1) << "nothing stamped but the first";
   ASSERT_LT(stamped, kFiles) << "the stop came too late";
   for (int i = 0; i < kFiles; ++i) {
