@@ -7,6 +7,5 @@ const CMDLINEUSAGE ProgramUsage = {
     "gives them a new last-write date and time instead: the first in the\n"
     "Change File Date dialog, then the others the same, or one at a time.",
     "[file...]",
-    "Files to datestamp: Change File Date opens for the first; one answer\n"
-    "then stamps the others, or opens it for each in turn.",
+    "Files to datestamp as one set, the first in Change File Date.",
 };
