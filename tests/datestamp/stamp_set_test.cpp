@@ -85,6 +85,8 @@ class StampSetTest : public ProgramFixture {
                     dialog_items::ItemText(hwndDlg, IDC_SET_LEFT),
                     dialog_items::ListItems(hwndDlg, IDC_SET_NOT_STAMPED)};
         okText_ = dialog_items::ItemText(hwndDlg, DID_CANCEL);
+        if (QWidget* list = dialog_items::ControlWidget(hwndDlg, IDC_SET_NOT_STAMPED))
+          listName_ = list->accessibleName().toStdString();
         dialog_items::Press(hwndDlg, DID_CANCEL);
       }
     });
@@ -110,6 +112,7 @@ class StampSetTest : public ProgramFixture {
   Decision decision_;
   Account account_;
   std::string okText_;
+  std::string listName_;  // as a screen reader names it
 };
 
 // Among good files, one locked by flock(), one with another's record lock
@@ -148,6 +151,7 @@ TEST_F(StampSetTest, OneDecisionStampsTheGoodFilesAndNamesEachOtherWithWhy) {
                                      "folder \u2014 not a file, or not readable by you",
                                  }));
   EXPECT_EQ(okText_, "~OK");
+  EXPECT_EQ(listName_, "Not stamped");
   for (const char* name : {"first.txt", "good.txt", "last.txt"})
     ExpectStamped(Path(name), before[name]);
   for (const char* name : {"flocked.txt", "readonly.txt", "gone.txt", "recordlocked.txt", "folder"})
