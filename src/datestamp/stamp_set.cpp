@@ -162,9 +162,14 @@ MRESULT InitDialog(HWND hwndDlg) {
     const std::string text = "Stamping the files" + WithStamp() + "...";
     WinSetDlgItemText(hwndDlg, IDC_SET_SUMMARY, text.c_str());
     ShowDone(hwndDlg);
-    WinStartTimer(AppState.hab, hwndDlg, kSliceTimer, 0);
   }
   GoOn(hwndDlg);
+  // Without a timer no other slice would come: the run ends after the
+  // first, as a stop ends it, and the account says how far it got.
+  if (!stampSet.accounted && !WinStartTimer(AppState.hab, hwndDlg, kSliceTimer, 0)) {
+    stampSet.stopped = TRUE;
+    GoOn(hwndDlg);
+  }
   return FALSE;
 }
 

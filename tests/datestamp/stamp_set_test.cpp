@@ -316,4 +316,20 @@ TEST_F(StampSetTest, StopHalfWayLeavesEachFileStampedOrAsItWas) {
   EXPECT_EQ(okText_, "~OK");
 }
 
+// With no timer to be had, the run cannot go on from the loop: it ends
+// after its first slice, as a stop would, and says so; it never waits.
+TEST_F(StampSetTest, WithoutATimerTheRunEndsAfterItsFirstSliceAndSaysSo) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 600; ++i) {
+    names.push_back("f" + std::to_string(i));
+    MakeFile(names.back());
+  }
+  platform_testing::SetTimerLimit(0);
+  EXPECT_EQ(Run(names, IDC_SAME_FOR_ALL), 1);
+  EXPECT_TRUE(account_.summary.starts_with("Stopped: stamped ")) << account_.summary;
+  EXPECT_EQ(okText_, "~OK");
+  EXPECT_TRUE(StampedIn1990(Path("f1")));
+  EXPECT_FALSE(StampedIn1990(Path("f599")));
+}
+
 }  // namespace
