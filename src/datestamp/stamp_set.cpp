@@ -38,8 +38,8 @@ struct StampSet {
   BOOL sameStamp = FALSE;  // the files from `next` on get `stamp` without a dialog
   FILESTATUS stamp = {};   // its last-write date, time and offset
   BOOL stopped = FALSE;
-  // A call that waits on a volume lets the loop go on, and the slice timer
-  // with it: no slice starts inside another.
+  // A call that waits on a volume lets the loop go on: no slice starts
+  // inside another, and a stop takes effect after the file under way.
   BOOL inSlice = FALSE;
   BOOL accounted = FALSE;         // the run is over and the account shown
   ULONG shownAt = 0;              // when the progress was last shown
@@ -128,7 +128,6 @@ std::string WithStamp() {
 // How many were stamped and how many left as they were, and each of those
 // with why; the files a stop kept from their turn among them.
 void ShowAccount(HWND hwndDlg) {
-  WinStopTimer(AppState.hab, hwndDlg, kSliceTimer);
   stampSet.accounted = TRUE;
   for (; stampSet.next < stampSet.count; ++stampSet.next)
     Refuse(stampSet.next, {StampStep::kNotReached, NO_ERROR});
@@ -146,9 +145,16 @@ void ShowAccount(HWND hwndDlg) {
 }
 
 // One slice more, then the progress, or the account once the run is over.
+// The timer stands still while a slice runs: a call that waits on a volume
+// lets the loop go on, and its messages would come for nothing.
 void GoOn(HWND hwndDlg) {
   if (stampSet.inSlice || stampSet.accounted) return;
+  WinStopTimer(AppState.hab, hwndDlg, kSliceTimer);
   if (!RunIsOver()) RunSlice();
+  // Without a timer no other slice would come: the run ends as a stop ends
+  // it, and the account says how far it got.
+  if (!RunIsOver() && !WinStartTimer(AppState.hab, hwndDlg, kSliceTimer, 0))
+    stampSet.stopped = TRUE;
   if (RunIsOver())
     ShowAccount(hwndDlg);
   else if (WinGetCurrentTime(AppState.hab) - stampSet.shownAt >= kProgressInterval)
@@ -164,12 +170,6 @@ MRESULT InitDialog(HWND hwndDlg) {
     ShowDone(hwndDlg);
   }
   GoOn(hwndDlg);
-  // Without a timer no other slice would come: the run ends after the
-  // first, as a stop ends it, and the account says how far it got.
-  if (!stampSet.accounted && !WinStartTimer(AppState.hab, hwndDlg, kSliceTimer, 0)) {
-    stampSet.stopped = TRUE;
-    GoOn(hwndDlg);
-  }
   return FALSE;
 }
 

@@ -117,7 +117,6 @@ inline constexpr USHORT ERROR_PATH_NOT_FOUND = 3;
 inline constexpr USHORT ERROR_TOO_MANY_OPEN_FILES = 4;
 inline constexpr USHORT ERROR_ACCESS_DENIED = 5;
 inline constexpr USHORT ERROR_INVALID_HANDLE = 6;
-inline constexpr USHORT ERROR_NOT_READY = 21;  // a volume that does not answer
 inline constexpr USHORT ERROR_GEN_FAILURE = 31;
 inline constexpr USHORT ERROR_SHARING_VIOLATION = 32;
 inline constexpr USHORT ERROR_INVALID_PARAMETER = 87;
