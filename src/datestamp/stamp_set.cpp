@@ -185,15 +185,17 @@ MRESULT Command(HWND hwndDlg) {
   return 0;
 }
 
-// The others one dialog at a time, each as a single file.
-void StampEachInTurn(HWND hwndOwner) {
-  for (; stampSet.next < stampSet.count; ++stampSet.next) {
-    StampFailure why;
-    if (StampNamedFile(stampSet.names[stampSet.next], hwndOwner, TRUE, &why))
-      ++stampSet.stamped;
-    else
-      Refuse(stampSet.next, why, (AppState.statusAsRead.attrFile & FILE_READONLY) != 0);
+// A file through its own Change File Date dialog and boxes, as a single
+// file goes; TRUE once it was stamped.
+BOOL StampInItsDialog(ULONG index, HWND hwndOwner, BOOL fConfirm) {
+  StampFailure why;
+  if (StampNamedFile(stampSet.names[index], hwndOwner, fConfirm, &why)) {
+    ++stampSet.stamped;
+    return TRUE;
   }
+  // Read-only matters only for a refused update, after this file's read.
+  Refuse(index, why, (AppState.statusAsRead.attrFile & FILE_READONLY) != 0);
+  return FALSE;
 }
 
 }  // namespace
@@ -207,12 +209,7 @@ BOOL DatestampNamedFiles(const PCSZ* apszNames, ULONG cNames, HWND hwndOwner) {
   // file is; any other's stamp is shown with the decision for the rest.
   while (stampSet.next < stampSet.count) {
     const ULONG index = stampSet.next++;
-    StampFailure why;
-    if (StampNamedFile(apszNames[index], hwndOwner, stampSet.next == stampSet.count, &why)) {
-      ++stampSet.stamped;
-      break;
-    }
-    Refuse(index, why, (AppState.statusAsRead.attrFile & FILE_READONLY) != 0);
+    if (StampInItsDialog(index, hwndOwner, stampSet.next == stampSet.count)) break;
   }
   if (stampSet.next < stampSet.count) {
     ULONG others = stampSet.count - stampSet.next;
@@ -223,7 +220,8 @@ BOOL DatestampNamedFiles(const PCSZ* apszNames, ULONG cNames, HWND hwndOwner) {
         stampSet.stamp = AppState.workingStatus;
         break;
       case IDC_ONE_AT_A_TIME:
-        StampEachInTurn(hwndOwner);
+        for (; stampSet.next < stampSet.count; ++stampSet.next)
+          StampInItsDialog(stampSet.next, hwndOwner, TRUE);
         break;
       default:
         stampSet.stopped = TRUE;
