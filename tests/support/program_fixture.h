@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QWidget>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -35,9 +36,11 @@ class ProgramFixture : public ::testing::Test {
     platform_testing::Alarms().clear();
     platform_testing::SetClock(MakeDateTime(2025, 1, 15));
     platform_testing::SetAdapterKind(7);
+    // One directory, also for a parameterized test, whose name holds a '/'.
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '-');
     profileDir_ = std::filesystem::temp_directory_path() /
-                  ("dayloom-test-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                  ("dayloom-test-" + std::to_string(::getpid()) + "-" + test);
     std::filesystem::remove_all(profileDir_);
     std::filesystem::create_directories(profileDir_);
     platform_testing::SetProfilePath((profileDir_ / "profile").string());

@@ -11,6 +11,12 @@ namespace platform {
 // line on stderr says which were tried. Qt would abort instead.
 bool DisplayReachable();
 
+// Where the session names no runtime directory (a root shell, a console
+// without a login), names the one Qt falls back on, so that Qt goes on as it
+// would without warning of it: the user's own in the temporary directory,
+// which Qt makes private and refuses when another user owns it.
+void NameRuntimeDirectory();
+
 // Whether the process may use enough descriptors and address space to run
 // (soft limits are raised where the hard ones allow); when not, one line on
 // stderr says what it lacks.
