@@ -153,7 +153,10 @@ TEST_F(ChooserInputTest, ANameTypedAndAltOChooseIt) {
 TEST_F(ChooserInputTest, APastedPathTooLongIsRefusedWholeNeverCut) {
   MakeFile("victim");
   MakeFile("victi");
+  // Padded with "./" to CCHMAXPATH, whatever the parity of the directory's
+  // path: "//" names the same directory as "/".
   std::string pasted = Path("") + "/";
+  if ((CCHMAXPATH - pasted.size() - std::string("victim").size()) % 2 != 0) pasted += "/";
   while (pasted.size() + std::string("victim").size() < CCHMAXPATH) pasted += "./";
   pasted += "victim";
   ASSERT_EQ(pasted.size(), CCHMAXPATH);
