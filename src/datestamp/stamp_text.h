@@ -2,6 +2,8 @@
 // lines and in the command's confirmation, which part ways at 1980 only.
 #pragma once
 
+#include <cstdio>
+
 #include "platform/dos.h"
 
 // The year as the confirmation shows it: the calendar year modulo 100, so
@@ -14,6 +16,14 @@ constexpr USHORT ConfirmedYear(FDATE date) {
 // unvalued stamp, and 1980), else as the confirmation shows it.
 constexpr USHORT TwoDigitYear(FDATE date) {
   return FDateYear(date) == 0 ? 0 : ConfirmedYear(date);
+}
+
+// A stamp as the confirmation shows it: "12-21-90  14:05:00".
+inline constexpr std::size_t kConfirmedStampSize = 40;  // the fields can hold no more
+inline void ConfirmedStampText(FDATE date, FTIME time, char (&text)[kConfirmedStampSize]) {
+  std::snprintf(text, sizeof text, "%02d-%02d-%02d  %02d:%02d:%02d", FDateMonth(date),
+                FDateDay(date), ConfirmedYear(date), FTimeHours(time), FTimeMinutes(time),
+                FTimeTwoSecs(time) * 2);
 }
 
 static_assert(ConfirmedYear(MakeFDate(1, 1, 0)) == 80 && ConfirmedYear(FDATE{0}) == 80);

@@ -1,6 +1,6 @@
 // Files dropped on the calendar, in the whole program in-process: Qt's drag
 // events on the frame become one WM_DROPFILES for the client, sent from the
-// loop, and each file goes through Datestamp File in turn over the calendar.
+// loop, and the files go through Datestamp File as one set over the calendar.
 // A drop is refused while a modal window is up or the last one is pending,
 // and never taken as a move. The real XDND drop is in tests/e2e.
 #include <gtest/gtest.h>
@@ -87,8 +87,9 @@ TEST_F(FileDropTest, EachDroppedFileGoesThroughTheCommandInTurnOverTheCalendar) 
   EXPECT_TRUE(taken);
   EXPECT_EQ(action, Qt::CopyAction);  // the source keeps its file
   EXPECT_TRUE(OneDropOf(2));
-  EXPECT_EQ(shown_, (std::vector<std::string>{"File:  " + a, "File:  " + b}));
-  EXPECT_EQ(owners_, (std::vector<HWND>{client, client}));
+  // Then the set's account, which has no "File:" line.
+  EXPECT_EQ(shown_, (std::vector<std::string>{"File:  " + a, "File:  " + b, ""}));
+  EXPECT_EQ(owners_, (std::vector<HWND>{client, client, client}));
 }
 
 TEST_F(FileDropTest, ADropIsRefusedWhileAModalWindowIsUpWhenOnlyAMoveIsOfferedAndWhilePending) {
