@@ -6,12 +6,10 @@
 
 #include "platform/dos.h"
 
-inline constexpr USHORT kFirstStampYear = 1980;
-
 // The year as the confirmation shows it: the calendar year modulo 100, so
 // 80 for 1980 and 26 for 2026.
 constexpr USHORT ConfirmedYear(FDATE date) {
-  return static_cast<USHORT>((kFirstStampYear + FDateYear(date)) % 100);
+  return static_cast<USHORT>((FDATE_FIRST_YEAR + FDateYear(date)) % 100);
 }
 
 // The year as the stamp lines show it: 00 for a year field of 0 (an
@@ -29,12 +27,12 @@ inline void ConfirmedStampText(FDATE date, FTIME time, char (&text)[kConfirmedSt
 }
 
 static_assert(ConfirmedYear(MakeFDate(1, 1, 0)) == 80 && ConfirmedYear(FDATE{0}) == 80);
-static_assert(ConfirmedYear(MakeFDate(31, 12, 1999 - 1980)) == 99);
-static_assert(ConfirmedYear(MakeFDate(1, 1, 2000 - 1980)) == 0);
+static_assert(ConfirmedYear(MakeFDate(31, 12, 1999 - FDATE_FIRST_YEAR)) == 99);
+static_assert(ConfirmedYear(MakeFDate(1, 1, 2000 - FDATE_FIRST_YEAR)) == 0);
 
 static_assert(TwoDigitYear(MakeFDate(1, 1, 0)) == 0 && TwoDigitYear(FDATE{0}) == 0);
-static_assert(TwoDigitYear(MakeFDate(21, 12, 1990 - 1980)) == 90);
-static_assert(TwoDigitYear(MakeFDate(31, 12, 1999 - 1980)) == 99);
-static_assert(TwoDigitYear(MakeFDate(1, 1, 2000 - 1980)) == 0);
-static_assert(TwoDigitYear(MakeFDate(1, 1, 2026 - 1980)) == 26);
+static_assert(TwoDigitYear(MakeFDate(21, 12, 1990 - FDATE_FIRST_YEAR)) == 90);
+static_assert(TwoDigitYear(MakeFDate(31, 12, 1999 - FDATE_FIRST_YEAR)) == 99);
+static_assert(TwoDigitYear(MakeFDate(1, 1, 2000 - FDATE_FIRST_YEAR)) == 0);
+static_assert(TwoDigitYear(MakeFDate(1, 1, 2026 - FDATE_FIRST_YEAR)) == 26);
 static_assert(TwoDigitYear(MakeFDate(31, 12, 127)) == 7);

@@ -102,7 +102,6 @@ inline constexpr USHORT SWP_RESTORE = 0x1000;
 
 // Message box styles and answers.
 inline constexpr USHORT MB_OK = 0x0000;
-inline constexpr USHORT MB_NOICON = 0x0000;
 inline constexpr USHORT MB_ICONQUESTION = 0x0010;
 inline constexpr USHORT MB_ICONEXCLAMATION = 0x0020;
 inline constexpr USHORT MB_ICONASTERISK = 0x0030;

@@ -15,6 +15,7 @@
 #include "platform/dlg.h"
 #include "resources/ids.h"
 #include "support/dialog_items.h"
+#include "support/message_sequence.h"
 #include "support/program_fixture.h"
 
 namespace {
@@ -57,11 +58,11 @@ class FileDropTest : public ProgramFixture {
     });
   }
 
-  int DropMessages() const {
-    int count = 0;
-    for (const auto& m : platform_testing::RecordedMessages())
-      if (m.msg == WM_DROPFILES) ++count;
-    return count;
+  // One WM_DROPFILES came, to the client, with `files` paths.
+  ::testing::AssertionResult OneDropOf(SHORT files) const {
+    return message_sequence::SameMessages(
+        {{{client, WM_DROPFILES, MPFROMSHORT(files), 0, false}, message_sequence::kAnyMp2}},
+        message_sequence::MessagesOf({WM_DROPFILES}));
   }
 
   QTemporaryDir dir_;
@@ -86,7 +87,7 @@ TEST_F(FileDropTest, EachDroppedFileGoesThroughTheCommandInTurnOverTheCalendar) 
   });
   EXPECT_TRUE(taken);
   EXPECT_EQ(action, Qt::CopyAction);  // the source keeps its file
-  EXPECT_EQ(DropMessages(), 1);
+  EXPECT_TRUE(OneDropOf(2));
   // Then the set's account, which has no "File:" line.
   EXPECT_EQ(shown_, (std::vector<std::string>{"File:  " + a, "File:  " + b, ""}));
   EXPECT_EQ(owners_, (std::vector<HWND>{client, client, client}));
@@ -130,7 +131,7 @@ TEST_F(FileDropTest, ADropIsRefusedWhileAModalWindowIsUpWhenOnlyAMoveIsOfferedAn
   EXPECT_FALSE(duringChooser);
   EXPECT_FALSE(moveOnly);
   EXPECT_FALSE(whilePending);
-  EXPECT_EQ(DropMessages(), 1);
+  EXPECT_TRUE(OneDropOf(1));
   EXPECT_EQ(shown_, (std::vector<std::string>{"", "File:  " + a}));
 }
 
