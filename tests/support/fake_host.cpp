@@ -1,17 +1,13 @@
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QLocale>
-#include <map>
 #include <optional>
 #include <utility>
 
 #include "platform/base/system.h"
 #include "platform/host/host.h"
 #include "platform/machine/real_host.h"
-#include "platform/window/observer.h"
 #include "platform/window/queue.h"
-#include "platform/window/resources.h"
-#include "platform/window/timer.h"
 #include "support/datetime.h"
 #include "support/platform_testing.h"
 
@@ -25,9 +21,9 @@ void QtRound() {
 }
 
 // A Pump under way: the window system's own modal loop, which ends once two
-// rounds of Qt's events in a row brought nothing for a procedure. An Idle
-// asked while the loop looks at the queue (nothing delivered since it looked
-// at its end) is the pump's; one asked by a loop that a delivered message
+// rounds of Qt's events in a row brought nothing for a procedure. A loop's
+// wait while the pump's loop looks at the queue (nothing delivered since it
+// looked at its end) is the pump's; one of a loop that a delivered message
 // started is that loop's own.
 struct PumpRun {
   bool looking = false;
@@ -51,7 +47,7 @@ struct PumpRun {
 // The innermost Pump under way; a Reset of the host leaves it running.
 PumpRun* pumping = nullptr;
 
-class FakeHost final : public platform::Host, public platform::Observer {
+class FakeHost final : public platform::Host {
  public:
   DATETIME clock = MakeDateTime(2025, 1, 15, 10, 0, 0);
   std::optional<COUNTRYINFO> country;
@@ -98,7 +94,7 @@ class FakeHost final : public platform::Host, public platform::Observer {
   }
   std::vector<std::string> DriveRoots() override { return driveRoots; }
   USHORT AdapterKind() override { return adapter; }
-  int TimerLimit(int limit) override { return timerLimit.value_or(limit); }
+  int TimerLimit() override { return timerLimit.value_or(Host::TimerLimit()); }
   // The watcher hears what a reader would, reader or none (an offscreen
   // display has none).
   bool AssistiveTechnologyListens() override {
@@ -109,11 +105,7 @@ class FakeHost final : public platform::Host, public platform::Observer {
     platform::RealHost().TellAssistiveTechnology(event);
   }
 
-  void DialogStarted(HWND hwndDlg) override {
-    if (dialogDriver) dialogDriver(hwndDlg);
-  }
-
-  void Delivering(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2, bool posted) override {
+  void Delivering(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2, bool posted) {
     if (pumping) {
       pumping->looking = false;
       pumping->delivered = true;
@@ -121,8 +113,13 @@ class FakeHost final : public platform::Host, public platform::Observer {
     if (recording) messages.push_back({hwnd, msg, mp1, mp2, posted});
   }
 
-  bool Idle() override {
+  // A dialog's loop that waits for the first time has just started it.
+  bool Idle(HWND hwndModal, bool first) {
     if (pumping && pumping->looking) return pumping->Round();
+    if (hwndModal != NULLHANDLE && first && dialogDriver) {
+      dialogDriver(hwndModal);
+      return true;
+    }
     if (!idleDriver) {
       ++waits;
       return false;
@@ -139,12 +136,30 @@ FakeHost& fake() {
   return host;
 }
 
+// The test host watches the window system through its hooks.
+void SentHook(HAB, const SMHSTRUCT* m) {
+  fake().Delivering(m->hwnd, m->msg, m->mp1, m->mp2, false);
+}
+BOOL InputHook(HAB, QMSG* m) {
+  fake().Delivering(m->hwnd, m->msg, m->mp1, m->mp2, true);
+  return FALSE;
+}
+BOOL IdleHook(HAB, HWND hwndModal, BOOL first) {
+  return fake().Idle(hwndModal, first != FALSE) ? TRUE : FALSE;
+}
+
+void SetHooks() {
+  WinSetHook(NULLHANDLE, NULLHANDLE, HK_SENDMSG, reinterpret_cast<PFN>(&SentHook), NULLHANDLE);
+  WinSetHook(NULLHANDLE, NULLHANDLE, HK_INPUT, reinterpret_cast<PFN>(&InputHook), NULLHANDLE);
+  WinSetHook(NULLHANDLE, NULLHANDLE, HK_IDLE, reinterpret_cast<PFN>(&IdleHook), NULLHANDLE);
+}
+
 }  // namespace
 
 void Reset() {
   fake() = FakeHost{};
   platform::SetHost(fake());
-  platform::SetObserver(&fake());
+  SetHooks();
 }
 
 void SetClock(const DATETIME& now) {
@@ -203,9 +218,6 @@ int Waits() {
 void SetTimerLimit(int limit) {
   fake().timerLimit = limit;
 }
-int ActiveTimerCount() {
-  return platform::RunningTimerCount();
-}
 void SetAdapterKind(USHORT adapter) {
   fake().adapter = adapter;
 }
@@ -225,18 +237,11 @@ std::vector<MessageRecord>& RecordedMessages() {
   return fake().messages;
 }
 
-HMODULE RegisterModule(const ResourceDirectory* resources) {
-  static std::map<const ResourceDirectory*, HMODULE> modules;
-  auto [it, added] = modules.try_emplace(resources);
-  if (added) it->second = platform::AddResourceModule(resources);
-  return it->second;
-}
-
 void Pump() {
   PumpRun run;
   PumpRun* const outer = std::exchange(pumping, &run);
   QtRound();
-  platform::RunModalLoop([&run] {
+  platform::RunModalLoop(NULLHANDLE, [&run] {
     run.looking = true;
     return run.done;
   });

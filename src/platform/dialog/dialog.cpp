@@ -29,7 +29,6 @@
 
 #include "platform/dialog/controls.h"
 #include "platform/text/text.h"
-#include "platform/window/observer.h"
 #include "platform/window/placement.h"
 #include "platform/window/queue.h"
 #include "platform/window/resources.h"
@@ -464,9 +463,8 @@ USHORT WinProcessDlg(HWND hwndDlg) {
     StackOverOwner(*widget, FindWindow(hwndDlg)->owner);
     widget->setWindowModality(Qt::ApplicationModal);
     ShowTakingKeyboard(widget);
-    observer().DialogStarted(hwndDlg);
     // The procedure may destroy its dialog: the loop looks it up each turn.
-    RunModalLoop([hwndDlg] {
+    RunModalLoop(hwndDlg, [hwndDlg] {
       const DialogState* s = DialogStateOf(hwndDlg);
       return s == nullptr || s->dismissed;
     });

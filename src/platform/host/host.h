@@ -44,6 +44,8 @@ class Host {
 
   // The display kind VioGetConfig reports.
   virtual USHORT AdapterKind() { return DISPLAY_8514A; }
+  // How many timers may run at once; one more fails to start.
+  virtual int TimerLimit() { return 32; }
 };
 
 // The host in use, once one is installed: asking before is a fault.

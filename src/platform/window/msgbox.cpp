@@ -114,7 +114,7 @@ USHORT ShowMessageBox(const MessageBoxRequest& request) {
     WakeLoop();  // the box's loop may be waiting for Qt's events
   });
   ShowTakingKeyboard(&box);
-  RunModalLoop([&done] { return done; });
+  RunModalLoop(NULLHANDLE, [&done] { return done; });
   return MBID_OK;
 }
 

@@ -9,7 +9,7 @@
 
 #include "platform/text/text.h"
 
-#include "platform/window/observer.h"
+#include "platform/window/hooks.h"
 #include "platform/window/queue.h"
 #include "platform/window/records.h"
 #include "platform/window/timer.h"
@@ -26,10 +26,6 @@ struct Registry {
 Registry& registry() {
   static Registry r;
   return r;
-}
-
-void Record(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2, bool posted) {
-  observer().Delivering(hwnd, msg, mp1, mp2, posted);
 }
 
 MRESULT Deliver(Window& w, USHORT msg, MPARAM mp1, MPARAM mp2) {
@@ -104,7 +100,6 @@ void ReturnKeyboardTo(HWND owner) {
 MRESULT DeliverPosted(const QMSG& qmsg) {
   Window* w = FindWindow(qmsg.hwnd);
   if (!w) return 0;
-  Record(qmsg.hwnd, qmsg.msg, qmsg.mp1, qmsg.mp2, true);
   return Deliver(*w, qmsg.msg, qmsg.mp1, qmsg.mp2);
 }
 
@@ -115,7 +110,7 @@ using platform::FindWindow;
 MRESULT WinSendMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
   platform::Window* w = FindWindow(hwnd);
   if (!w) return 0;
-  platform::Record(hwnd, msg, mp1, mp2, false);
+  platform::CallSendMsgHooks(hwnd, msg, mp1, mp2);
   return platform::Deliver(*w, msg, mp1, mp2);
 }
 
