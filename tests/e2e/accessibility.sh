@@ -3,7 +3,8 @@
 # control named by, and related to, the static text its dialog places for
 # it; dialogs named by their titles, the help page (no text in its title
 # bar) by its heading; the calendar a named multi-line text whose clock tick
-# is told as the characters that changed.
+# is told as the characters that changed; every text answers a reader's
+# questions by pieces at once.
 source "$(dirname "$0")/lib.sh"
 
 files="$work/files"
@@ -102,9 +103,34 @@ the_calendar_is_a_named_text_and_a_tick_tells_what_changed() {
   done <"$work/events.txt"
 }
 
+# Orca's next word, sentence or line at either end of File Name (a path,
+# which starts with no word) and of the calendar (which starts with a line
+# break) is answered at once, and the clock goes on.
+a_reader_moving_by_pieces_never_stops_the_program() {
+  cd "$files"
+  start env
+  local title
+  for title in Dayloom "Choose File to Datestamp"; do
+    [ "$title" = Dayloom ] || { key "$wid" ctrl+d; find_window "$title"; }
+    /usr/bin/python3 "$here/text_pieces.py" "$title" >"$work/pieces.txt" 2>&1 ||
+      { cat "$work/pieces.txt" >&2; fail "a piece of the text in $title was not told"; }
+  done
+  grep -qxF "text '$files'" "$work/pieces.txt" ||
+    { cat "$work/pieces.txt" >&2; fail "File Name did not hold its path"; }
+  local clock
+  clock=$(/usr/bin/python3 "$here/screen_text.py" | sed -n 2p)
+  for _ in $(seq 50); do
+    [ "$(/usr/bin/python3 "$here/screen_text.py" | sed -n 2p)" != "$clock" ] && return 0
+    sleep 0.1
+  done
+  fail "the clock stopped at $clock"
+}
+
 run "Controls are named by their labels; the help page by its heading, with no title" \
   controls_are_named_by_their_labels
 run "The calendar is a named multi-line text; a tick tells only what changed" \
   the_calendar_is_a_named_text_and_a_tick_tells_what_changed
+run "A reader moving by pieces of File Name or the calendar never stops the program" \
+  a_reader_moving_by_pieces_never_stops_the_program
 
 finish

@@ -22,6 +22,7 @@
 #include "support/loop_watch.h"
 #include "support/one_off_dialog.h"
 #include "support/platform_testing.h"
+#include "support/text_pieces.h"
 
 namespace {
 
@@ -286,6 +287,22 @@ TEST_F(TextDialogTest, EveryRouteIntoAFieldReachesTheProgram) {
     platform_testing::Pump();
     EXPECT_EQ(edit->text(), r.shown);
     EXPECT_EQ(ItemText(kField), r.shown.toStdString());
+  }
+}
+
+// A screen reader's word, sentence and line at either end of a path (which
+// starts with no word) are answered, and answered at once.
+TEST_F(TextDialogTest, AReaderGetsThePiecesOfAFieldsText) {
+  auto* edit = Item<QLineEdit>(kField);
+  ASSERT_NE(edit, nullptr);
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+  ASSERT_NE(accessible, nullptr);
+  ASSERT_NE(accessible->textInterface(), nullptr);
+  WinSendDlgItemMsg(dialog_, kField, EM_SETTEXTLIMIT, MPFROMSHORT(255), 0);
+  for (const char* text : {"/tmp/notes.md", "/", "", "hello world"}) {
+    SCOPED_TRACE(text);
+    WinSetDlgItemText(dialog_, kField, text);
+    text_pieces::ExpectReadAsPieces(*accessible->textInterface(), QString::fromUtf8(text));
   }
 }
 

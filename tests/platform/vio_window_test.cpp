@@ -14,6 +14,7 @@
 #include "platform/surface/surface_widget.h"
 #include "platform/window/records.h"
 #include "support/platform_testing.h"
+#include "support/text_pieces.h"
 #include "vio_support.h"
 
 namespace {
@@ -284,6 +285,8 @@ TEST_F(ShownSurface, TheAccessibleTextIsTheVisibleRows) {
   EXPECT_EQ(text->textAtOffset(shown.indexOf(QLatin1String("December")), QAccessible::LineBoundary,
                                &start, &end),
             QStringLiteral("     December 2024\n"));
+  // The text starts with a line break, at which Qt's own word loops.
+  text_pieces::ExpectReadAsPieces(*text, shown);
 }
 
 // A reader that starts listening reads the text as it then is: what a tick

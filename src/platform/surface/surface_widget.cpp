@@ -9,6 +9,7 @@
 #include <QProxyStyle>
 #include <algorithm>
 
+#include "platform/text/boundaries.h"
 #include "platform/window/observer.h"
 
 namespace platform {
@@ -65,6 +66,18 @@ class SurfaceAccessible : public QAccessibleWidget, public QAccessibleTextInterf
     return all.mid(from, to - from);
   }
   int characterCount() const override { return static_cast<int>(Text().size()); }
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                       int* endOffset) const override {
+    return TextPiece(Text(), offset, boundary, Piece::At, startOffset, endOffset);
+  }
+  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                           int* endOffset) const override {
+    return TextPiece(Text(), offset, boundary, Piece::Before, startOffset, endOffset);
+  }
+  QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                          int* endOffset) const override {
+    return TextPiece(Text(), offset, boundary, Piece::After, startOffset, endOffset);
+  }
 
   QRect characterRect(int offset) const override {
     const QPoint cell = CellOf(offset);
