@@ -126,10 +126,45 @@ a_reader_moving_by_pieces_never_stops_the_program() {
   fail "the clock stopped at $clock"
 }
 
+# After every refill of the chooser's lists (Enter on a directory, the
+# hidden files ticked, a pattern entered), the focus a reader is told stays
+# where the keyboard is: an item gains it only while its own list has the
+# keyboard.
+focus_is_told_only_where_the_keyboard_is() {
+  mkdir -p "$files/deeper"
+  cd "$files"
+  start env
+  key "$wid" ctrl+d
+  find_window "Choose File to Datestamp"
+  focus_is "Choose File to Datestamp | list | Drives"
+  /usr/bin/python3 "$here/focus_events.py" "push button | OK" "$work/listening" \
+    >"$work/focus_events.txt" 2>&1 &
+  local listener=$!
+  for _ in $(seq 100); do [ -e "$work/listening" ] && break; sleep 0.1; done
+  # Into deeper/ and back up; to the check box, ticked; a pattern in File
+  # Name; then OK, where the listener stops.
+  key "$dlg" Tab End Return
+  window_shows "Choose File to Datestamp | list item | .. | "
+  key "$dlg" Down Return
+  window_shows "Choose File to Datestamp | list item | deeper | "
+  key "$dlg" Tab Tab space
+  key "$dlg" Tab ctrl+a asterisk period m d Return
+  window_shows "Choose File to Datestamp | text | File Name | "
+  key "$dlg" Tab
+  wait "$listener" || { cat "$work/focus_events.txt" >&2; fail "the focus never reached OK"; }
+  # Each item that gains the focus is in the list that gained it last.
+  awk -F' [|] ' '$1 != "list item" { holder = $2; next }
+    $3 != holder { print "an item of " $3 " gained the focus while " holder " had the keyboard: " $0; bad = 1 }
+    END { exit bad }' "$work/focus_events.txt" ||
+    { cat "$work/focus_events.txt" >&2; fail "the focus was told where the keyboard was not"; }
+}
+
 run "Controls are named by their labels; the help page by its heading, with no title" \
   controls_are_named_by_their_labels
 run "The calendar is a named multi-line text; a tick tells only what changed" \
   the_calendar_is_a_named_text_and_a_tick_tells_what_changed
+run "After every refill of the chooser's lists, the focus is told only where the keyboard is" \
+  focus_is_told_only_where_the_keyboard_is
 run "A reader moving by pieces of File Name or the calendar never stops the program" \
   a_reader_moving_by_pieces_never_stops_the_program
 
