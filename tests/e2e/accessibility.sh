@@ -27,6 +27,7 @@ labels_hold() {
 }
 
 controls_are_named_by_their_labels() {
+  touch -d "2025-10-21 08:30:00" "$files/notes.md"
   cd "$files"
   start env
   key "$wid" ctrl+c
@@ -40,9 +41,9 @@ controls_are_named_by_their_labels() {
     "list | Font Size | labelled by label Font Size" \
     "label | Font Size | label for list Font Size" \
     "check box | Save Window Position" "check box | Save values to disk"
-  # One heading stands over both lists of the birthday.
-  [ "$(grep -c "^list | Enter Your Birthday" "$work/labels.txt")" -eq 2 ] ||
-    { cat "$work/labels.txt" >&2; fail "the birthday's lists are not both named by their heading"; }
+  # One heading stands over both lists of the birthday; each says which it is.
+  labels_hold "list | Enter Your Birthday, Month | labelled by label Enter Your Birthday" \
+    "list | Enter Your Birthday, Day | labelled by label Enter Your Birthday"
   key "$dlg" Escape
 
   key "$wid" ctrl+d
@@ -66,6 +67,22 @@ controls_are_named_by_their_labels() {
     "list | Minute | labelled by label Minute" \
     "label | Minute | label for list Minute"
   focus_is "Change File Date | list | Year"
+  # What the dialog shows of the file is its description; each stamp is
+  # read with its heading.
+  local stamp="10-21-25 08:30:00"
+  window_shows "Change File Date | dialog | Change File Date | File: $files/notes.md. Creation "
+  grep -qF "Last Written $stamp. Last Accessed " "$work/windows.txt" &&
+    grep -qF ". File Size 0 Space Allocated 0 Slack " "$work/windows.txt" ||
+    { cat "$work/windows.txt" >&2; fail "the description lacks the stamps or the sizes"; }
+  window_shows "Change File Date | label | Last Written $stamp | "
+  # A list that gets the keyboard tells its current item: the file's month.
+  rm -f "$work/listening"
+  /usr/bin/python3 "$here/focus_events.py" "list item | October" \
+    "$work/listening" >"$work/focus_events.txt" 2>&1 &
+  local listener=$!
+  for _ in $(seq 50); do [ -e "$work/listening" ] && break; key "$dlg" Tab shift+Tab; done
+  key "$dlg" Tab
+  wait "$listener" || { cat "$work/focus_events.txt" >&2; fail "the month list did not tell its item"; }
   key "$dlg" alt+h
 
   # The help page: named by its heading, while its title bar stays empty.
@@ -137,10 +154,11 @@ focus_is_told_only_where_the_keyboard_is() {
   key "$wid" ctrl+d
   find_window "Choose File to Datestamp"
   focus_is "Choose File to Datestamp | list | Drives"
+  rm -f "$work/listening"
   /usr/bin/python3 "$here/focus_events.py" "push button | OK" "$work/listening" \
     >"$work/focus_events.txt" 2>&1 &
   local listener=$!
-  for _ in $(seq 100); do [ -e "$work/listening" ] && break; sleep 0.1; done
+  for _ in $(seq 50); do [ -e "$work/listening" ] && break; key "$dlg" Tab shift+Tab; done
   # Into deeper/ and back up; to the check box, ticked; a pattern in File
   # Name; then OK, where the listener stops.
   key "$dlg" Tab End Return

@@ -2,7 +2,8 @@
 running Dayloom tells through the accessibility bus, and prints each element
 that gains it as "role | name | its parent's name", until one named by the
 argument (e.g. "push button | OK") gains it or the time allowed is up.
-Creates the file given second once it listens."""
+Creates the file given second once it has heard the first: a program
+learns late that someone listens, and what it tells before is lost."""
 import sys
 
 import pyatspi
@@ -20,18 +21,14 @@ def on_focus(event):
     parent = source.parent.name if source.parent is not None else ""
     line = f"{source.getRoleName()} | {source.name} | {parent}"
     seen.append(line)
+    if len(seen) == 1:
+        open(sys.argv[2], "w").close()
     if line.startswith(sys.argv[1] + " | "):
         pyatspi.Registry.stop()
 
 
-def ready():
-    open(sys.argv[2], "w").close()
-    return False
-
-
 def main():
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
-    GLib.idle_add(ready)
     GLib.timeout_add(30000, lambda: pyatspi.Registry.stop())
     pyatspi.Registry.start()
     print("\n".join(seen))
