@@ -76,6 +76,24 @@ two_files_are_stamped_in_turn_and_no_calendar_opens() {
   done
 }
 
+# Started with a file, Change File Date has no calendar window behind it; it
+# shows the program's icon all the same, the one the calendar shows.
+the_dialog_shows_the_programs_icon() {
+  make_files a.txt
+  start env
+  local calendar_icon dialog_icon
+  calendar_icon=$(xprop -id "$wid" _NET_WM_ICON | md5sum)
+  key "$wid" F3
+  expect_exit 0
+  launch a.txt
+  find_window "Change File Date"
+  dialog_icon=$(xprop -id "$dlg" _NET_WM_ICON | md5sum)
+  xprop -id "$dlg" _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) = ' || fail "the dialog has no icon"
+  [ "$dialog_icon" = "$calendar_icon" ] || fail "the dialog's icon is not the calendar's"
+  cancel_in_dialog a.txt
+  expect_exit 1
+}
+
 a_missing_file_is_told_and_the_next_is_still_stamped() {
   make_files a.txt
   launch gone.txt a.txt
@@ -183,6 +201,7 @@ anything_else_dropped_is_refused() {
 
 run "Two files are stamped in turn; no calendar opens" \
   two_files_are_stamped_in_turn_and_no_calendar_opens
+run "Started with a file, the dialog shows the program's icon" the_dialog_shows_the_programs_icon
 run "A missing file is told; the next is still stamped" \
   a_missing_file_is_told_and_the_next_is_still_stamped
 run "Cancel on the second leaves it as it was" cancel_on_the_second_leaves_it_as_it_was

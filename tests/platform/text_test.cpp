@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <functional>
 #include <random>
@@ -304,6 +306,28 @@ TEST_F(TextDialogTest, AReaderGetsThePiecesOfAFieldsText) {
     WinSetDlgItemText(dialog_, kField, text);
     text_pieces::ExpectReadAsPieces(*accessible->textInterface(), QString::fromUtf8(text));
   }
+}
+
+// A field with a margin shows its text whole, descenders too, at every
+// density: the margin goes around the template's place, not into it.
+TEST(HighDensity, AFieldWithAMarginHasRoomForTheWholeText) {
+  platform_testing::Reset();
+  const HMODULE module = platform_testing::RegisterModule(&kResources);
+  const HWND dialog = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, WinDefDlgProc, module, kDialog, nullptr);
+  ASSERT_NE(dialog, NULLHANDLE);
+  auto* edit = qobject_cast<QLineEdit*>(dialog_items::ControlWidget(dialog, kField));
+  ASSERT_NE(edit, nullptr);
+  // Where QLineEdit draws its text: inside the frame, less its own margin of
+  // one pel above and below.
+  QStyleOptionFrame frame;
+  frame.initFrom(edit);
+  frame.rect = edit->rect();
+  frame.lineWidth =
+      edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, edit) : 0;
+  const QRect text = edit->style()->subElementRect(QStyle::SE_LineEditContents, &frame, edit);
+  EXPECT_GE(text.height() - 2, edit->fontMetrics().height())
+      << "at scale " << edit->devicePixelRatioF();
+  WinDestroyWindow(dialog);
 }
 
 TEST_F(TextDialogTest, AWindowTitleKeepsItsBytes) {

@@ -60,6 +60,9 @@ HWND ControlOfWidget(const QWidget* widget);
 void SetStaticHeading(HWND text, HWND heading);
 bool IsStaticHeading(HWND control);
 
+// An entry field with a margin grows it around its place.
+void FitEntryFieldMargin(HWND field);
+
 // A list box shows whole rows only: it loses the part of its height that
 // would show a part of one, from the top, keeping its lower edge.
 void FitListBoxToRows(HWND listBox);

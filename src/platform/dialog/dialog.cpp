@@ -225,6 +225,7 @@ HWND CreateControl(HWND dialog, HMODULE hmod, const DlgItemTemplate& item, const
   if (w->widget) {
     PlaceControl(w->widget, du, dialogHeight, item);
     if (item.windowClass == WC_LISTBOX) FitListBoxToRows(hwnd);
+    if (item.windowClass == WC_ENTRYFIELD) FitEntryFieldMargin(hwnd);
     w->widget->setEnabled((item.style & WS_DISABLED) == 0);
     w->widget->setVisible((item.style & WS_VISIBLE) != 0);
   }

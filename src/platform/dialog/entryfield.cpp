@@ -111,6 +111,20 @@ void CreateEntryFieldControl(Window& control, QWidget* parent) {
   AttachControl(control, edit, std::move(state));
 }
 
+// A margin lies around the field's place, as it did on the old system: the
+// place itself is the text's, whole, descenders included.
+void FitEntryFieldMargin(HWND field) {
+  EntryFieldState* state = StateOf(Find(field));
+  QLineEdit* edit = state ? state->edit : nullptr;
+  if (!edit || !edit->hasFrame()) return;
+  const QRect placed = edit->geometry();
+  const int room = edit->sizeHint().height() - placed.height();
+  if (room <= 0) return;
+  const int before = room / 2;
+  const int after = room - before;
+  edit->setGeometry(placed.adjusted(-before, -before, after, after));
+}
+
 MRESULT EntryFieldWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
   Window* w = Find(hwnd);
   EntryFieldState* state = StateOf(w);

@@ -11,6 +11,7 @@
 #include "platform/surface/surface.h"
 #include "platform/window/observer.h"
 #include "platform/window/records.h"
+#include "platform/window/resources.h"
 #include "platform/window/session.h"
 
 namespace platform {
@@ -169,6 +170,7 @@ HMQ WinCreateMsgQueue(HAB, SHORT) {
     queue().ownApp = new QApplication(line.argc, line.argv);
     QApplication::setQuitOnLastWindowClosed(false);
     platform::NameApplication();
+    platform::UseProgramIcon();
   }
   queue().clock.start();
   ++queue().depth;
