@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
-dayloom_install_deps
+dayloom_install_deps "${dayloom_run_packages[@]}" "${dayloom_test_packages[@]}"
 
 echo "== Formatting"
 git ls-files '*.cpp' '*.h' | xargs -r clang-format --dry-run -Werror

@@ -19,7 +19,7 @@ namespace {
 constexpr PCSZ kConfirmationFormat =
     "Date and time changed to\n     %02d-%02d-%02d  %02d:%02d:%02d";
 
-void Tell(HWND hwndClient, PCSZ text, PCSZ title, USHORT style) {
+void ShowBox(HWND hwndClient, PCSZ text, PCSZ title, USHORT style) {
   WinMessageBox(HWND_DESKTOP, hwndClient, text, title, 0, style);
 }
 
@@ -29,21 +29,21 @@ void Confirm(HWND hwndClient) {
   char text[80];
   std::snprintf(text, sizeof text, kConfirmationFormat, FDateMonth(date), FDateDay(date),
                 ConfirmedYear(date), FTimeHours(time), FTimeMinutes(time), FTimeTwoSecs(time) * 2);
-  Tell(hwndClient, text, AppState.fileName, MB_OK);
+  ShowBox(hwndClient, text, AppState.fileName, MB_OK);
 }
 
 // The command's steps for the file in chosenPath, from the read to the
 // confirmation; TRUE once it was stamped.
 BOOL StampChosenFile(HWND hwndOwner) {
   if (!ReadFileStatus(AppState.chosenPath, hwndOwner)) {
-    Tell(hwndOwner, "Unable to access the file", AppState.chosenPath, MB_OK | MB_ICONHAND);
+    ShowBox(hwndOwner, "Unable to access the file", AppState.chosenPath, MB_OK | MB_ICONHAND);
     return FALSE;
   }
   if (WinDlgBox(HWND_DESKTOP, hwndOwner, CHANGEDATEDLGPROC, NULLHANDLE, DLG_CHANGE_DATE, nullptr) !=
       TRUE)
     return FALSE;
   if (!WriteFileStatus(AppState.chosenPath, hwndOwner)) {
-    Tell(hwndOwner, "Error updating file information", AppState.fileName, MB_OK | MB_ICONHAND);
+    ShowBox(hwndOwner, "Error updating file information", AppState.fileName, MB_OK | MB_ICONHAND);
     return FALSE;
   }
   Confirm(hwndOwner);
@@ -63,7 +63,7 @@ BOOL DatestampNamedFile(PCSZ pszName, HWND hwndOwner) {
   // its open would.
   if (DosQPathInfo(pszName, FIL_QUERYFULLNAME, AppState.chosenPath, CCHMAXPATH, 0) != NO_ERROR) {
     WinAlarm(HWND_DESKTOP, WA_WARNING);
-    Tell(hwndOwner, "Unable to access the file", pszName, MB_OK | MB_ICONHAND);
+    ShowBox(hwndOwner, "Unable to access the file", pszName, MB_OK | MB_ICONHAND);
     return FALSE;
   }
   return StampChosenFile(hwndOwner);

@@ -124,6 +124,38 @@ MRESULT WinDispatchMsg(HAB hab, const QMSG* pqmsg);
 BOOL WinPostMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
 MRESULT WinSendMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
 
+// Hooks: procedures that a program sets to watch its windows' messages and
+// the moments its loops would wait, after the old system's WinSetHook. The
+// hooks of a kind are called in turn, the one set last first; a hook that
+// returns TRUE ends the turn. A procedure set again for its kind is not
+// called twice.
+struct SMHSTRUCT {
+  MPARAM mp2;
+  MPARAM mp1;
+  USHORT msg;
+  HWND hwnd;
+};
+using PFN = void (*)();
+// A message sent to a window procedure (WinSendMsg, or one the loop sends
+// in its turn), before the procedure has it.
+inline constexpr SHORT HK_SENDMSG = 0;
+using PFNSENDMSGHOOK = void (*)(HAB hab, const SMHSTRUCT* psmh);
+// A message the queue hands out (WinGetMsg, a modal loop: posted messages
+// and WM_PAINT), before it is returned or dispatched; TRUE drops it.
+inline constexpr SHORT HK_INPUT = 1;
+using PFNINPUTHOOK = BOOL (*)(HAB hab, QMSG* pqmsg);
+// This platform's own: a loop has nothing to hand out and would wait for
+// input. hwndModal is the dialog whose loop it is (WinProcessDlg), else
+// NULLHANDLE (WinGetMsg, a message box); fFirst is TRUE the first time this
+// run of the loop would wait (for WinGetMsg, since its queue was made).
+// TRUE: the hook did something, so the loop looks again before it waits.
+inline constexpr SHORT HK_IDLE = 32;
+using PFNIDLEHOOK = BOOL (*)(HAB hab, HWND hwndModal, BOOL fFirst);
+// pfnHook is a procedure of its kind's type; hmq NULLHANDLE is the queue of
+// the thread, the one queue there is; hmod is NULLHANDLE.
+BOOL WinSetHook(HAB hab, HMQ hmq, SHORT iHook, PFN pfnHook, HMODULE hmod);
+BOOL WinReleaseHook(HAB hab, HMQ hmq, SHORT iHook, PFN pfnHook, HMODULE hmod);
+
 // Windows.
 BOOL WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle,
                       USHORT cbWindowData);

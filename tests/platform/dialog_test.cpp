@@ -173,7 +173,7 @@ TEST_F(DialogTest, ControlsArePlacedInDialogUnitsFromTheLowerLeft) {
 
 TEST_F(DialogTest, TheAboutBoxHasNoTitleBarAndItsIconStandsWhollyInsideAtTheIconSize) {
   platform_testing::RecordMessages(true);
-  LoadFrom(NULLHANDLE, DLG_ABOUT, TestDlgProc);
+  OneOffDialogTest::Load(DLG_ABOUT, TestDlgProc);
   EXPECT_TRUE(widget_->windowFlags() & Qt::FramelessWindowHint);
   const QLabel* icon = nullptr;
   for (const QLabel* label : widget_->findChildren<QLabel*>())
@@ -360,7 +360,7 @@ TEST_F(DialogTest, WinDlgBoxReturnsTheDismissValueWithTheDriverAtTheKeys) {
     QTest::keyClick(widget, Qt::Key_Return);
   });
   platform_testing::RecordMessages(true);
-  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, NULLHANDLE, TestDlgProc, module_, kDialog, nullptr), 42);
+  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, NULLHANDLE, TestDlgProc, NULLHANDLE, kDialog, nullptr), 42);
   EXPECT_TRUE(shownModal);
   ASSERT_NE(running, NULLHANDLE);
   dialog_ = running;
@@ -382,9 +382,7 @@ TEST_F(DialogTest, WinDlgBoxReturnsTheDismissValueWithTheDriverAtTheKeys) {
 USHORT innerResult = 0;
 MRESULT OuterDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
   if (msg == WM_COMMAND && USHORT1FROMMP(mp1) == kApply) {
-    innerResult =
-        WinDlgBox(HWND_DESKTOP, hwnd, TestDlgProc, platform_testing::RegisterModule(&kResources),
-                  kNoDefaultDialog, nullptr);
+    innerResult = WinDlgBox(HWND_DESKTOP, hwnd, TestDlgProc, NULLHANDLE, kNoDefaultDialog, nullptr);
     return 0;
   }
   if (msg == WM_COMMAND && USHORT1FROMMP(mp1) == DID_OK) {
@@ -415,7 +413,7 @@ TEST_F(DialogTest, ADialogOverADialogRunsAndReturnsToIt) {
     WinPostMsg(outer, WM_COMMAND, MPFROMUSHORT(DID_OK), 0);
     outerStillShown = widget->isVisible();
   });
-  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, NULLHANDLE, OuterDlgProc, module_, kDialog, nullptr), 3);
+  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, NULLHANDLE, OuterDlgProc, NULLHANDLE, kDialog, nullptr), 3);
   EXPECT_EQ(innerResult, 5);
   EXPECT_TRUE(stackedOverOuter);
   EXPECT_TRUE(outerStillShown);
@@ -447,7 +445,7 @@ TEST_F(DialogTest, ByDefaultACommandDismissesTheDialogWithItsId) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform_testing::SetDialogDriver(c.act);
-    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, NULLHANDLE, WinDefDlgProc, module_, kDialog, nullptr),
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, NULLHANDLE, WinDefDlgProc, NULLHANDLE, kDialog, nullptr),
               c.result);
   }
 }
@@ -483,8 +481,9 @@ TEST_F(DialogTest, ADialogThatDestroysItselfWhileRunningEndsItsRun) {
     running = hwnd;
     QTest::mouseClick(ControlWidget(hwnd, kApply), Qt::LeftButton);
   });
-  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, NULLHANDLE, SelfDestroyingDlgProc, module_, kDialog, nullptr),
-            DID_ERROR);
+  EXPECT_EQ(
+      WinDlgBox(HWND_DESKTOP, NULLHANDLE, SelfDestroyingDlgProc, NULLHANDLE, kDialog, nullptr),
+      DID_ERROR);
   EXPECT_FALSE(WinIsWindow(NULLHANDLE, running));
   EXPECT_EQ(DialogWidget(kDialog), nullptr);
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "files_support.h"
+#include "platform/base/system.h"
 #include "platform/dos.h"
-#include "platform/host/host.h"
 #include "support/platform_testing.h"
 
 namespace {

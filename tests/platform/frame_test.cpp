@@ -57,7 +57,7 @@ class FrameTest : public ::testing::Test {
                                NULLHANDLE, ID_RESOURCES, &client);
     ASSERT_NE(frame, NULLHANDLE);
     WinSetWindowPos(frame, HWND_TOP, 0, 0, 300, 300, SWP_SIZE | SWP_SHOW);
-    widget = static_cast<QMainWindow*>(platform::Find(frame)->widget);
+    widget = static_cast<QMainWindow*>(platform::FindWindow(frame)->widget);
     widget->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(widget));
     platform_testing::Pump();
@@ -230,7 +230,7 @@ TEST_P(CreatedVisibleTest, ShowsWhenTheQueueWaits) {
   ULONG flags = FCF_TITLEBAR;
   const HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, nullptr, "Visible", 0,
                                         NULLHANDLE, 0, nullptr);
-  QWidget* widget = platform::Find(frame)->widget;
+  QWidget* widget = platform::FindWindow(frame)->widget;
   EXPECT_FALSE(widget->isVisible());
   if (GetParam().swp) WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, GetParam().swp);
   platform_testing::Pump();

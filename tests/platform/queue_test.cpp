@@ -84,7 +84,7 @@ MRESULT LoopingProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
   if (msg == kEndLoop) loopEnded = true;
   if (msg == kRunLoop) {
     int looks = 0;  // a loop that never hears its end gives up, and the test fails
-    platform::RunModalLoop([&looks] { return loopEnded || ++looks > 10000; });
+    platform::RunModalLoop(NULLHANDLE, [&looks] { return loopEnded || ++looks > 10000; });
   }
   return 0;
 }

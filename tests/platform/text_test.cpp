@@ -24,6 +24,7 @@
 #include "support/loop_watch.h"
 #include "support/one_off_dialog.h"
 #include "support/platform_testing.h"
+#include "support/test_resources.h"
 #include "support/text_pieces.h"
 
 namespace {
@@ -312,8 +313,9 @@ TEST_F(TextDialogTest, AReaderGetsThePiecesOfAFieldsText) {
 // density: the margin goes around the template's place, not into it.
 TEST(HighDensity, AFieldWithAMarginHasRoomForTheWholeText) {
   platform_testing::Reset();
-  const HMODULE module = platform_testing::RegisterModule(&kResources);
-  const HWND dialog = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, WinDefDlgProc, module, kDialog, nullptr);
+  test_resources::UseTestResources(kResources);
+  const HWND dialog =
+      WinLoadDlg(HWND_DESKTOP, NULLHANDLE, WinDefDlgProc, NULLHANDLE, kDialog, nullptr);
   ASSERT_NE(dialog, NULLHANDLE);
   auto* edit = qobject_cast<QLineEdit*>(dialog_items::ControlWidget(dialog, kField));
   ASSERT_NE(edit, nullptr);

@@ -13,8 +13,10 @@
 #include <ostream>
 #include <vector>
 
+#include "platform/dlg.h"
 #include "platform/prf.h"
 #include "platform/vio.h"
+#include "resources/ids.h"
 #include "shell/startup.h"
 #include "state/app_state.h"
 #include "state/settings.h"
@@ -255,7 +257,12 @@ TEST_P(CloseTest, EndsTheLoopStopsTheTimerAndDestroysTheWindow) {
   const auto close = std::find_if(
       log.begin(), log.end(), [&](const auto& m) { return m.hwnd == client && m.msg == WM_CLOSE; });
   EXPECT_LT(close, destroyed);
-  EXPECT_EQ(platform_testing::ActiveTimerCount(), 0);
+  // The program left no timer running: with room for one, one starts.
+  platform_testing::SetTimerLimit(1);
+  const HWND carrier =
+      WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, WinDefDlgProc, NULLHANDLE, DLG_ABOUT, nullptr);
+  EXPECT_NE(WinStartTimer(AppState.hab, carrier, 1, 1000), 0);
+  WinDestroyWindow(carrier);
 }
 
 const CloseRoute kCloseRoutes[] = {

@@ -1,8 +1,9 @@
 // The test host: what a test sets in place of the machine (the clock, the
-// country, the profile's place, message boxes, alarms), and what it watches
-// in the window system (messages, dialogs starting, loops waiting). Only test
-// executables link it; the product runs on the real host, watched by nobody,
-// and has none of this.
+// country, the profile's place, message boxes, alarms, timers, assistive
+// technology), and what it watches of the window system through the hooks
+// any program may set (messages, dialogs starting, loops waiting). Only test
+// executables link it; the product runs on the real host, sets no hook, and
+// has none of this.
 #pragma once
 
 #include <functional>
@@ -10,11 +11,10 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/host/host.h"
+#include "platform/win.h"
 
 class QAccessibleTextUpdateEvent;
-#include "platform/host/host.h"
-#include "platform/resource.h"
-#include "platform/win.h"
 
 namespace platform_testing {
 
@@ -72,9 +72,8 @@ void WatchAnnouncements(AnnouncementWatcher watcher);
 // that owns it.
 void Pump();
 
-// Timers beyond this many fail to start; how many run now.
+// Timers beyond this many fail to start.
 void SetTimerLimit(int limit);
-int ActiveTimerCount();
 
 // The adapter kind that VioGetConfig reports.
 void SetAdapterKind(USHORT adapter);
@@ -88,7 +87,8 @@ void SetDriveRoots(std::vector<std::string> roots);
 // directories.
 void MountDrives(std::vector<std::string> roots);
 
-// Every message that reaches a window procedure, in order.
+// Every message sent to a window procedure, and every one the queue hands
+// out (posted), in order.
 struct MessageRecord {
   HWND hwnd;
   USHORT msg;
@@ -98,9 +98,5 @@ struct MessageRecord {
 };
 void RecordMessages(bool on);
 std::vector<MessageRecord>& RecordedMessages();
-
-// Makes a set of resources loadable under the returned module handle; the
-// same handle each time for the same set.
-HMODULE RegisterModule(const ResourceDirectory* resources);
 
 }  // namespace platform_testing

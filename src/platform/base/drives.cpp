@@ -31,6 +31,7 @@ struct Drive {
 
 struct DriveTable {
   bool loaded = false;
+  unsigned host = 0;  // the host installation it was read from
   std::vector<Drive> drives;
   std::size_t current = 0;
 };
@@ -67,7 +68,9 @@ std::string ProcessDirectory() {
 // At start the current drive is the one that holds the process's working
 // directory most closely.
 DriveTable& Drives() {
-  if (table.loaded) return table;
+  // A host installed since the table was read has drives of its own.
+  if (table.loaded && table.host == HostInstallations()) return table;
+  table = DriveTable{};
   table.drives = ReadDrives({});
   table.current = 0;
   const std::string cwd = ProcessDirectory();
@@ -83,6 +86,7 @@ DriveTable& Drives() {
     table.drives[best].dir = ResolvePath("/", cwd.substr(table.drives[best].root.size())).substr(1);
   }
   table.loaded = true;
+  table.host = HostInstallations();
   return table;
 }
 
@@ -135,10 +139,6 @@ USHORT QualifyName(PCSZ name, std::string& qualified) {
   DriveTable& t = Drives();
   qualified = ResolvePath(PathOf(t.drives[t.current]), name);
   return qualified.size() < CCHMAXPATH ? NO_ERROR : ERROR_FILENAME_EXCED_RANGE;
-}
-
-void ForgetDrives() {
-  table = DriveTable{};
 }
 
 }  // namespace platform

@@ -13,8 +13,4 @@ namespace platform {
 // path.
 USHORT QualifyName(PCSZ name, std::string& qualified);
 
-// The drives are read afresh at the next file service, the current one
-// found from the process's working directory (a new host: SetHost).
-void ForgetDrives();
-
 }  // namespace platform

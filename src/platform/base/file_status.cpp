@@ -56,7 +56,7 @@ OpenFile* FileOf(HFILE hf) {
   return &*openFiles[hf - 1u];
 }
 
-HFILE Keep(OpenFile file) {
+HFILE NewFileHandle(OpenFile file) {
   std::size_t slot = 0;
   while (slot < openFiles.size() && openFiles[slot]) ++slot;
   if (slot == openFiles.size()) openFiles.emplace_back();
@@ -150,7 +150,7 @@ USHORT DosOpen2(PCSZ pszFileName, HFILE* phf, USHORT* pusAction, ULONG /*ulFileS
           Open(file.path, file.forUpdate, share == OPEN_SHARE_DENYREADWRITE, &file.fd);
       rc != NO_ERROR)
     return rc;
-  *phf = Keep(std::move(file));
+  *phf = NewFileHandle(std::move(file));
   *pusAction = FILE_EXISTED;
   return NO_ERROR;
 }

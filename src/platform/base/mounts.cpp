@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/base/paths.h"
-#include "platform/host/host.h"
+#include "platform/base/system.h"
 
 namespace platform {
 namespace {

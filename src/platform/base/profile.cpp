@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/system.h"
 #include "platform/host/host.h"
 #include "platform/prf.h"
 #include "platform/text/hex.h"

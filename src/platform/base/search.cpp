@@ -82,7 +82,7 @@ bool Fits(std::string_view name) {
   return name.size() < sizeof FILEFINDBUF::achName;
 }
 
-void Fill(FILEFINDBUF* found, const Entry& entry, USHORT* pcSearch) {
+void CopyEntryTo(FILEFINDBUF* found, const Entry& entry, USHORT* pcSearch) {
   found->attrFile = entry.attr;
   found->cchName = static_cast<USHORT>(entry.name.size());
   std::memcpy(found->achName, entry.name.c_str(), entry.name.size() + 1);
@@ -96,7 +96,7 @@ USHORT NextEntry(FILEFINDBUF* found, USHORT* pcSearch) {
     s.Reset();
     return end;
   }
-  Fill(found, s.entries[s.next++], pcSearch);
+  CopyEntryTo(found, s.entries[s.next++], pcSearch);
   return NO_ERROR;
 }
 
@@ -134,7 +134,7 @@ USHORT FindExact(const std::string& dir, const std::string& name, USHORT mask, F
     if (!name.empty() && errno != ENOENT) rc = LastError();
   } else if (const auto attr =
                  AttributesOf(dirfd, name.c_str(), DT_UNKNOWN, mask, OnReadOnlyMount(dirfd))) {
-    Fill(found, {name, *attr}, pcSearch);
+    CopyEntryTo(found, {name, *attr}, pcSearch);
     rc = NO_ERROR;
   }
   close(dirfd);

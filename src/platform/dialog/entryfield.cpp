@@ -49,7 +49,7 @@ class ByteLimit : public QValidator {
   ByteLimit(HWND hwnd, QObject* parent) : QValidator(parent), hwnd_(hwnd) {}
 
   State validate(QString& input, int& cursor) const override {
-    Window* w = Find(hwnd_);
+    Window* w = FindWindow(hwnd_);
     const EntryFieldState* state = StateOf(w);
     if (!state) return Acceptable;
     const std::size_t length = EditedProgramText(w->text, input, cursor).size();
@@ -73,7 +73,7 @@ QAccessibleInterface* AccessibleFactory(const QString&, QObject* object) {
 }
 
 void Changed(HWND hwnd, const QString& shown) {
-  Window* w = Find(hwnd);
+  Window* w = FindWindow(hwnd);
   EntryFieldState* state = StateOf(w);
   if (!state || state->syncing) return;
   std::string text = EditedProgramText(w->text, shown, state->edit->cursorPosition());
@@ -114,7 +114,7 @@ void CreateEntryFieldControl(Window& control, QWidget* parent) {
 // A margin lies around the field's place, as it did on the old system: the
 // place itself is the text's, whole, descenders included.
 void FitEntryFieldMargin(HWND field) {
-  EntryFieldState* state = StateOf(Find(field));
+  EntryFieldState* state = StateOf(FindWindow(field));
   QLineEdit* edit = state ? state->edit : nullptr;
   if (!edit || !edit->hasFrame()) return;
   const QRect placed = edit->geometry();
@@ -126,7 +126,7 @@ void FitEntryFieldMargin(HWND field) {
 }
 
 MRESULT EntryFieldWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
-  Window* w = Find(hwnd);
+  Window* w = FindWindow(hwnd);
   EntryFieldState* state = StateOf(w);
   if (!state) return WinDefWindowProc(hwnd, msg, mp1, mp2);
   switch (msg) {

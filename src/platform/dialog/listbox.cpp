@@ -66,7 +66,8 @@ class ListBoxModel : public QAbstractListModel {
     return FromProgramText(items_->at(row));
   }
 
-  void catchUp(const std::string& note) {
+  // The view shows the items as they are now, and `note` after them.
+  void ShowItemsNow(const std::string& note) {
     beginResetModel();
     shownCount_ = items_->size();
     note_ = FromProgramText(note);
@@ -552,7 +553,7 @@ void SyncListBoxView(HWND hwnd) {
       const bool noteWider = CharacterCount(state->note) > state->widestLength;
       state->delegate->widest = FromProgramText(noteWider ? state->note : state->widest);
     }
-    state->model->catchUp(state->note);
+    state->model->ShowItemsNow(state->note);
     // Screen readers tell the list's description when it gets the keyboard.
     const QString note = FromProgramText(state->note);
     if (view->accessibleDescription() != note) view->setAccessibleDescription(note);

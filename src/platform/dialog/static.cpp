@@ -114,7 +114,7 @@ void SetStaticHeading(HWND text, HWND heading) {
   if (!textState || !headingState || !headingState->label) return;
   headingState->isHeading = true;
   textState->heading = headingState->label->text().trimmed();
-  if (const Window* w = Find(text)) textState->showText(*w);
+  if (const Window* w = FindWindow(text)) textState->showText(*w);
 }
 
 bool IsStaticHeading(HWND control) {

@@ -434,7 +434,7 @@ void PaintText(const Surface& s, const DeviceGrid& grid, QPainter& painter, cons
 void PaintSurface(HVPS hvps, QPainter& painter, const QRect& dirty, QSize windowSize) {
   const QRect area = dirty & QRect(QPoint(0, 0), windowSize);
   if (area.isEmpty()) return;
-  const Surface* s = Get(hvps);
+  const Surface* s = FindSurface(hvps);
   if (s == nullptr) {
     painter.fillRect(area, Qt::black);
     return;

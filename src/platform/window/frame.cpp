@@ -29,7 +29,7 @@ struct FrameState : WindowState {
 };
 
 FrameState* FrameStateOf(HWND hwnd) {
-  Window* w = Find(hwnd);
+  Window* w = FindWindow(hwnd);
   return w ? static_cast<FrameState*>(w->state.get()) : nullptr;
 }
 
@@ -209,7 +209,7 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, ULONG* pflCreateFlags, P
   frameRecord.state = std::make_unique<FrameState>();
   const HWND frame = CreateWindowRecord(std::move(frameRecord), MPVOID,
                                         [](HWND hwnd) { return new FrameWidget(hwnd); });
-  auto* frameWidget = static_cast<FrameWidget*>(Find(frame)->widget);
+  auto* frameWidget = static_cast<FrameWidget*>(FindWindow(frame)->widget);
   auto* state = FrameStateOf(frame);
 
   Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;

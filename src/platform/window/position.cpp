@@ -62,7 +62,7 @@ void PlaceTopLevel(QWidget* widget, SHORT x, SHORT y, SHORT cx, SHORT cy, USHORT
 
 BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, SHORT x, SHORT y, SHORT cx, SHORT cy,
                      USHORT fs) {
-  platform::Window* w = platform::Find(hwnd);
+  platform::Window* w = platform::FindWindow(hwnd);
   if (!w || !w->widget) return FALSE;
   QWidget* widget = w->widget;
   if (widget->isWindow()) {
@@ -85,7 +85,7 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, SHORT x, SHORT y, SHORT c
 }
 
 BOOL WinQueryWindowPos(HWND hwnd, SWP* pswp) {
-  const platform::Window* w = platform::Find(hwnd);
+  const platform::Window* w = platform::FindWindow(hwnd);
   if (!w || !w->widget || !pswp) return FALSE;
   const QWidget* widget = w->widget;
   QRect g;
