@@ -10,13 +10,14 @@ dayloom_run_packages=(
 
 # Running every test, the benchmarks and the package check, besides the run
 # list: formatting, GoogleTest, a virtual display with and without a window
-# manager, Wayland, the accessibility bus, volumes, the install's checkers.
+# manager, Wayland, the accessibility bus, volumes, the install's checkers
+# and a fresh Debian root.
 dayloom_test_packages=(
   clang-format fonts-dejavu-core tzdata
   libgtest-dev libgmock-dev libbenchmark-dev libxcb-damage0-dev libxcb-xtest0-dev
   xvfb xauth xdotool x11-utils faketime imagemagick python3
   dbus at-spi2-core python3-pyatspi
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file debootstrap
   weston xwayland qt6-wayland
   openbox fuse3 libfuse3-dev lintian groff-base man-db xdg-utils libglib2.0-bin
   xclip e2fsprogs util-linux python3-xlib x11-xserver-utils

@@ -67,10 +67,13 @@ def sources(root):
                     yield path, INCLUDE.findall(f.read())
 
 
+def subfolders(path):
+    return sorted(d for d in os.listdir(path) if os.path.isdir(os.path.join(path, d)))
+
+
 def program_breaches(src, order):
     found = []
-    folders = sorted(d for d in os.listdir(src) if os.path.isdir(os.path.join(src, d)))
-    for folder in folders:
+    for folder in subfolders(src):
         if folder not in order:
             found.append(f"{folder}: a folder outside the known layers {order}")
             continue
@@ -95,7 +98,7 @@ def program_breaches(src, order):
 
 def platform_breaches(platform, table):
     found = []
-    folders = sorted(d for d in os.listdir(platform) if os.path.isdir(os.path.join(platform, d)))
+    folders = subfolders(platform)
     for folder in folders:
         if folder not in table:
             found.append(f"platform/{folder}: a folder the include table has no row for")

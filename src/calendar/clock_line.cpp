@@ -5,6 +5,8 @@
 #include "platform/vio.h"
 #include "state/settings.h"
 
+// The country settings, asked of the system once in the life of the
+// process, by the first clock line drawn.
 COUNTRYINFO countryInfo = {};
 USHORT countryInfoLoaded = 0;
 

@@ -102,7 +102,6 @@ inline constexpr USHORT SWP_RESTORE = 0x1000;
 
 // Message box styles and answers.
 inline constexpr USHORT MB_OK = 0x0000;
-inline constexpr USHORT MB_NOICON = 0x0000;
 inline constexpr USHORT MB_ICONQUESTION = 0x0010;
 inline constexpr USHORT MB_ICONEXCLAMATION = 0x0020;
 inline constexpr USHORT MB_ICONASTERISK = 0x0030;
@@ -123,6 +122,9 @@ BOOL WinGetMsg(HAB hab, QMSG* pqmsg, HWND hwndFilter, USHORT msgFilterFirst, USH
 MRESULT WinDispatchMsg(HAB hab, const QMSG* pqmsg);
 BOOL WinPostMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
 MRESULT WinSendMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
+// Milliseconds since the queue was made, as QMSG.time counts them: a clock
+// that only goes forward, for how long something has taken.
+ULONG WinGetCurrentTime(HAB hab);
 
 // Hooks: procedures that a program sets to watch its windows' messages and
 // the moments its loops would wait, after the old system's WinSetHook. The
@@ -185,7 +187,9 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL* prclPaint);
 BOOL WinEndPaint(HPS hps);
 BOOL WinInvalidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren);
 
-// Timer.
+// Timer. A timeout of 0 posts WM_TIMER at every turn of the loop, so that
+// work done in its slices goes on while input, paints and the other timers
+// still have their turn between them.
 USHORT WinStartTimer(HAB hab, HWND hwnd, USHORT idTimer, USHORT dtTimeout);
 BOOL WinStopTimer(HAB hab, HWND hwnd, USHORT idTimer);
 

@@ -1,6 +1,6 @@
 // Files dropped on the calendar, in the whole program in-process: Qt's drag
 // events on the frame become one WM_DROPFILES for the client, sent from the
-// loop, and each file goes through Datestamp File in turn over the calendar.
+// loop, and the files go through Datestamp File as one set over the calendar.
 // A drop is refused while a modal window is up or the last one is pending,
 // and never taken as a move. The real XDND drop is in tests/e2e.
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "platform/dlg.h"
 #include "resources/ids.h"
 #include "support/dialog_items.h"
+#include "support/message_sequence.h"
 #include "support/program_fixture.h"
 
 namespace {
@@ -56,11 +57,11 @@ class FileDropTest : public ProgramFixture {
     });
   }
 
-  int DropMessages() const {
-    int count = 0;
-    for (const auto& m : platform_testing::RecordedMessages())
-      if (m.msg == WM_DROPFILES) ++count;
-    return count;
+  // One WM_DROPFILES came, to the client, with `files` paths.
+  ::testing::AssertionResult OneDropOf(SHORT files) const {
+    return message_sequence::SameMessages(
+        {{{client, WM_DROPFILES, MPFROMSHORT(files), 0, false}, message_sequence::kAnyMp2}},
+        message_sequence::MessagesOf({WM_DROPFILES}));
   }
 
   QTemporaryDir dir_;
@@ -85,9 +86,10 @@ TEST_F(FileDropTest, EachDroppedFileGoesThroughTheCommandInTurnOverTheCalendar) 
   });
   EXPECT_TRUE(taken);
   EXPECT_EQ(action, Qt::CopyAction);  // the source keeps its file
-  EXPECT_EQ(DropMessages(), 1);
-  EXPECT_EQ(shown_, (std::vector<std::string>{"File:  " + a, "File:  " + b}));
-  EXPECT_EQ(owners_, (std::vector<HWND>{client, client}));
+  EXPECT_TRUE(OneDropOf(2));
+  // Then the set's account, which has no "File:" line.
+  EXPECT_EQ(shown_, (std::vector<std::string>{"File:  " + a, "File:  " + b, ""}));
+  EXPECT_EQ(owners_, (std::vector<HWND>{client, client, client}));
 }
 
 TEST_F(FileDropTest, ADropIsRefusedWhileAModalWindowIsUpWhenOnlyAMoveIsOfferedAndWhilePending) {
@@ -111,7 +113,7 @@ TEST_F(FileDropTest, ADropIsRefusedWhileAModalWindowIsUpWhenOnlyAMoveIsOfferedAn
   EXPECT_FALSE(duringChooser);
   EXPECT_FALSE(moveOnly);
   EXPECT_FALSE(whilePending);
-  EXPECT_EQ(DropMessages(), 1);
+  EXPECT_TRUE(OneDropOf(1));
   EXPECT_EQ(shown_, (std::vector<std::string>{"", "File:  " + a}));
 }
 

@@ -108,10 +108,10 @@ class VolumeTest : public ProgramFixture {
   }
 
   // Mounts the volume, the program's second drive; or skips the test, with
-  // the reason, where this machine cannot make it.
+  // the reason, where this machine cannot make it (the test's name names the
+  // volume, and the reason alone lets skips be counted by reason).
   void Mount(const VolumeSpec& spec) {
-    if (const std::string why = volume_.Mount(spec); !why.empty())
-      GTEST_SKIP() << spec.name << ": " << why;
+    if (const std::string why = volume_.Mount(spec); !why.empty()) GTEST_SKIP() << why;
     platform_testing::SetDriveRoots({Home(), volume_.Root()});
   }
 

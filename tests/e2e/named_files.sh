@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Files named on the command line or dropped on the calendar, end to end:
-# each goes through Datestamp File in turn without the chooser, and `stat`
-# tells what changed. Named ones open no calendar window, the exit code says
-# whether all were stamped, and under a window manager each dialog is a
-# window of its own that it gives the keyboard to. Drops come from a drag
-# source of the tests' own (XDND), which reports whether the calendar took
-# them and with what action; anything but local files is refused.
+# each set goes through Datestamp File without the chooser, the first file
+# through Change File Date, then one decision for the others and one
+# account, and `stat` tells what changed. Named ones open no calendar
+# window, the exit code says whether all were stamped, and under a window
+# manager each dialog is a window of its own that it gives the keyboard to.
+# Drops come from a drag source of the tests' own (XDND), which reports
+# whether the calendar took them and with what action; anything but local
+# files is refused.
 source "$(dirname "$0")/lib.sh"
 
 files="$work/files"
@@ -59,19 +61,42 @@ cancel_in_dialog() {
   press Escape
 }
 
-two_files_are_stamped_in_turn_and_no_calendar_opens() {
-  make_files a.txt b.txt
+# The first file of a set is stamped in its dialog; its stamp comes back
+# with the question for the others, answered with those keys.
+stamp_first_and_decide() {
+  keyboard_in "Change File Date"
+  window_shows "Change File Date | label | File:  $files/$1 | "
+  press alt+o
+  keyboard_in "Datestamp File"
+  window_shows "Datestamp File | label | Date and time changed to 06-07-21  08:09:00 | "
+  window_shows "Datestamp File | label | $2 | "
+  press "$3"
+}
+
+# The set's account holds that line; Return closes it.
+account_shows() {
+  keyboard_in "Datestamp Files"
+  window_shows "Datestamp Files | $1"
+  press Return
+}
+
+stamped() {
+  [ "$(stat -c %y "$files/$1")" = "2021-06-07 08:09:00.000000000 +0000" ] ||
+    fail "$1 last written $(stat -c %y "$files/$1")"
+}
+
+three_named_files_take_one_decision_and_are_all_stamped() {
+  make_files a.txt b.txt c.txt
   local access
   access=$(stat -c %x "$files/a.txt")
-  launch a.txt "$files/b.txt"
-  stamp_in_dialog a.txt
+  launch a.txt b.txt "$files/c.txt"
+  stamp_first_and_decide a.txt "Give the other 2 files the same date and time?" Return
+  account_shows "label | Stamped 3 of 3 files with 06-07-21  08:09:00. | "
   xdotool search --onlyvisible --name '^Dayloom$' >/dev/null 2>&1 && fail "the calendar window opened"
-  stamp_in_dialog b.txt
   expect_exit 0
   local name
-  for name in a.txt b.txt; do
-    [ "$(stat -c %y "$files/$name")" = "2021-06-07 08:09:00.000000000 +0000" ] ||
-      fail "$name last written $(stat -c %y "$files/$name")"
+  for name in a.txt b.txt c.txt; do
+    stamped "$name"
     [ "$(stat -c %x "$files/$name")" = "$access" ] || fail "$name accessed $(stat -c %x "$files/$name")"
   done
 }
@@ -94,6 +119,21 @@ the_dialog_shows_the_programs_icon() {
   expect_exit 1
 }
 
+one_at_a_time_each_has_its_dialog_and_a_cancel_leaves_it_as_it_was() {
+  make_files a.txt b.txt c.txt
+  local before
+  before=$(stats "$files/c.txt")
+  launch a.txt b.txt c.txt
+  stamp_first_and_decide a.txt "Give the other 2 files the same date and time?" alt+o
+  stamp_in_dialog b.txt
+  cancel_in_dialog c.txt
+  account_shows "list item | c.txt — Change File Date was cancelled"
+  expect_exit 1
+  stamped a.txt
+  stamped b.txt
+  [ "$(stats "$files/c.txt")" = "$before" ] || fail "c.txt is now $(stats "$files/c.txt"), was $before"
+}
+
 a_missing_file_is_told_and_the_next_is_still_stamped() {
   make_files a.txt
   launch gone.txt a.txt
@@ -101,28 +141,17 @@ a_missing_file_is_told_and_the_next_is_still_stamped() {
   window_shows "$files/gone.txt | label | Unable to access the file | "
   press Return
   stamp_in_dialog a.txt
+  account_shows "list item | gone.txt — not found"
   expect_exit 1
   [ ! -e "$files/gone.txt" ] || fail "a file was made"
-  [ "$(stat -c %y "$files/a.txt")" = "2021-06-07 08:09:00.000000000 +0000" ] ||
-    fail "a.txt last written $(stat -c %y "$files/a.txt")"
-}
-
-cancel_on_the_second_leaves_it_as_it_was() {
-  make_files a.txt b.txt
-  local before
-  before=$(stats "$files/b.txt")
-  launch a.txt b.txt
-  stamp_in_dialog a.txt
-  cancel_in_dialog b.txt
-  expect_exit 1
-  [ "$(stats "$files/b.txt")" = "$before" ] || fail "b.txt is now $(stats "$files/b.txt"), was $before"
+  stamped a.txt
 }
 
 under_a_window_manager_each_dialog_gets_the_keyboard_and_lies_on_the_screen() {
   start_openbox
   make_files a.txt b.txt
   launch a.txt b.txt
-  stamp_in_dialog a.txt
+  stamp_first_and_decide a.txt "Give the other file the same date and time?" alt+o
   keyboard_in "Change File Date"
   local x y w h
   eval "$(xdotool getwindowgeometry --shell "$dlg" | grep -E '^(X|Y|WIDTH|HEIGHT)=' |
@@ -130,6 +159,7 @@ under_a_window_manager_each_dialog_gets_the_keyboard_and_lies_on_the_screen() {
   [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1280 ] && [ $((y + h)) -le 1024 ] ||
     fail "the dialog lies at $x,$y, $w x $h, off the 1280 x 1024 screen"
   cancel_in_dialog b.txt
+  account_shows "label | Stamped 1 of 2 files. | "
   expect_exit 1
   kill "$wm"
   wm=""
@@ -144,21 +174,20 @@ drop_uris() {
   "$drop" "$wid" text/uri-list "$list"
 }
 
-dropped_files_are_stamped_in_turn_and_only_they() {
-  make_files a.txt b.txt
-  local before
-  before=$(stats "$files/b.txt")
+dropped_files_take_one_decision_and_only_they_are_stamped() {
+  make_files a.txt b.txt c.txt
   start env
   drop_uris "http://example.org/a.txt" "# a comment" "file://$files/a.txt" \
-    "file://localhost$files/b.txt" >"$work/drop.txt" || fail "the drop was not taken: $(cat "$work/drop.txt")"
+    "file://localhost$files/b.txt" "file://$files/c.txt" >"$work/drop.txt" ||
+    fail "the drop was not taken: $(cat "$work/drop.txt")"
   grep -qx "finished XdndActionCopy" "$work/drop.txt" || fail "the drop ended $(cat "$work/drop.txt")"
-  stamp_in_dialog a.txt
-  cancel_in_dialog b.txt
+  stamp_first_and_decide a.txt "Give the other 2 files the same date and time?" Return
+  account_shows "label | Stamped 3 of 3 files with 06-07-21  08:09:00. | "
   key "$wid" F3
   expect_exit 0
-  [ "$(stat -c %y "$files/a.txt")" = "2021-06-07 08:09:00.000000000 +0000" ] ||
-    fail "a.txt last written $(stat -c %y "$files/a.txt")"
-  [ "$(stats "$files/b.txt")" = "$before" ] || fail "b.txt is now $(stats "$files/b.txt"), was $before"
+  stamped a.txt
+  stamped b.txt
+  stamped c.txt
 }
 
 # A name that is no UTF-8 comes percent-encoded, and is stamped as it is.
@@ -199,15 +228,17 @@ anything_else_dropped_is_refused() {
   [ "$(stats "$files/a.txt")" = "$before" ] || fail "a.txt changed"
 }
 
-run "Two files are stamped in turn; no calendar opens" \
-  two_files_are_stamped_in_turn_and_no_calendar_opens
+run "Three named files take one decision and are all stamped; no calendar opens" \
+  three_named_files_take_one_decision_and_are_all_stamped
+run "One at a time, each has its dialog and a cancel leaves it as it was" \
+  one_at_a_time_each_has_its_dialog_and_a_cancel_leaves_it_as_it_was
 run "Started with a file, the dialog shows the program's icon" the_dialog_shows_the_programs_icon
 run "A missing file is told; the next is still stamped" \
   a_missing_file_is_told_and_the_next_is_still_stamped
-run "Cancel on the second leaves it as it was" cancel_on_the_second_leaves_it_as_it_was
 run "Under a window manager each dialog gets the keyboard and lies on the screen" \
   under_a_window_manager_each_dialog_gets_the_keyboard_and_lies_on_the_screen
-run "Dropped files are stamped in turn, and only they" dropped_files_are_stamped_in_turn_and_only_they
+run "Dropped files take one decision, and only they are stamped" \
+  dropped_files_take_one_decision_and_only_they_are_stamped
 run "A dropped name that is no UTF-8 is stamped" a_dropped_name_that_is_no_utf8_is_stamped
 run "Anything else dropped is refused" anything_else_dropped_is_refused
 

@@ -27,6 +27,8 @@ namespace {
 
 using dialog_items::ControlWidget;
 using dialog_items::DialogWidget;
+using message_sequence::Expected;
+using message_sequence::kAnyMp1;
 using message_sequence::MessagesTo;
 using message_sequence::Notification;
 using message_sequence::SameMessages;
@@ -118,7 +120,7 @@ class DialogTest : public OneOffDialogTest {
   HWND Item(USHORT id) const { return WinWindowFromID(dialog_, id); }
   QWidget* ItemWidget(USHORT id) const { return ControlWidget(dialog_, id); }
 
-  void ExpectDialogMessages(const std::vector<MessageRecord>& expected) const {
+  void ExpectDialogMessages(const std::vector<Expected>& expected) const {
     EXPECT_TRUE(SameMessages(expected, MessagesTo(dialog_)));
   }
 
@@ -132,8 +134,8 @@ TEST_F(DialogTest, WmInitDlgReachesTheProcedureFirstWithTheFocusCandidate) {
   int createParams = 0;
   Load(kDialog, &createParams);
   // The first control that stops the tab key is the entry field.
-  ExpectDialogMessages(
-      {{dialog_, WM_INITDLG, MPFROMHWND(Item(kField)), MPFROMP(&createParams), false}});
+  ExpectDialogMessages({MessageRecord{dialog_, WM_INITDLG, MPFROMHWND(Item(kField)),
+                                      MPFROMP(&createParams), false}});
   EXPECT_EQ(widget_->focusWidget(), ItemWidget(kField));
   EXPECT_FALSE(widget_->isVisible());  // shown only once it runs
   EXPECT_EQ(widget_->windowTitle(), QStringLiteral("Test"));
@@ -269,7 +271,8 @@ TEST_F(DialogTest, ClosingTheWindowIsACancelForTheProcedure) {
   Show();
   widget_->close();
   platform_testing::Pump();
-  ExpectDialogMessages({{dialog_, WM_CLOSE, 0, 0, true}, Command(DID_CANCEL, CMDSRC_OTHER)});
+  ExpectDialogMessages(
+      {MessageRecord{dialog_, WM_CLOSE, 0, 0, true}, Command(DID_CANCEL, CMDSRC_OTHER)});
   EXPECT_TRUE(widget_->isVisible());
 }
 
@@ -365,16 +368,15 @@ TEST_F(DialogTest, WinDlgBoxReturnsTheDismissValueWithTheDriverAtTheKeys) {
   EXPECT_TRUE(shownModal);
   ASSERT_NE(running, NULLHANDLE);
   dialog_ = running;
-  std::vector<MessageRecord> ran;
-  for (const MessageRecord& m : MessagesTo(running))
-    if (m.msg != WM_DESTROY) ran.push_back(m);
-  const std::vector<MessageRecord> expected = {
-      {running, WM_INITDLG, MPFROMHWND(ran.empty() ? 0 : ran.front().mp1), 0, false},
-      Command(DID_CANCEL, CMDSRC_OTHER),
-      {running, WM_USER, 1, 2, true},
-      Command(DID_OK, CMDSRC_PUSHBUTTON),
-  };
-  EXPECT_TRUE(SameMessages(expected, ran));
+  EXPECT_TRUE(SameMessages(
+      {
+          {{running, WM_INITDLG, 0, 0, false}, kAnyMp1},  // whichever control takes the focus
+          Command(DID_CANCEL, CMDSRC_OTHER),
+          MessageRecord{running, WM_USER, 1, 2, true},
+          Command(DID_OK, CMDSRC_PUSHBUTTON),
+          MessageRecord{running, WM_DESTROY, 0, 0, false},
+      },
+      MessagesTo(running)));
   EXPECT_EQ(WinWindowFromID(running, kField), NULLHANDLE);  // destroyed with the dialog
   dialog_ = NULLHANDLE;
 }

@@ -192,10 +192,11 @@ TEST_F(UserActTest, AProcedureMayRunALoopOrDestroyItsDialogOnLnEnter) {
       EXPECT_EQ(answered, o.answer);
       EXPECT_EQ(releasesAtEnter, releasesAfterAct) << "told of the act inside Qt's handler of it";
       EXPECT_FALSE(WinIsWindow(NULLHANDLE, dlg));
-      std::vector<MessageRecord> expected;
+      std::vector<message_sequence::Expected> expected;
       for (USHORT code : a.raised)
-        expected.push_back({dlg, WM_CONTROL, MPFROM2SHORT(kList, code), MPFROMHWND(list), false});
-      expected.push_back({dlg, WM_DESTROY, MPVOID, MPVOID, false});
+        expected.push_back(
+            MessageRecord{dlg, WM_CONTROL, MPFROM2SHORT(kList, code), MPFROMHWND(list), false});
+      expected.push_back(MessageRecord{dlg, WM_DESTROY, MPVOID, MPVOID, false});
       EXPECT_TRUE(SameMessages(expected, MessagesTo(dlg)));
       platform_testing::RecordMessages(false);
       platform_testing::RecordedMessages().clear();
@@ -234,12 +235,8 @@ TEST_F(UserActTest, ActsReachTheProcedureInTheirOrderAmongPostedMessages) {
     if (qmsg.msg == WM_USER) break;
   }
   EXPECT_EQ(returned, (std::vector<USHORT>{WM_COMMAND, WM_USER}));
-  EXPECT_TRUE(SameMessages({select,
-                            clicked,
-                            clicked,
-                            Command(dlg, kApply, CMDSRC_PUSHBUTTON),
-                            clicked,
-                            {dlg, WM_USER, MPVOID, MPVOID, true}},
+  EXPECT_TRUE(SameMessages({select, clicked, clicked, Command(dlg, kApply, CMDSRC_PUSHBUTTON),
+                            clicked, MessageRecord{dlg, WM_USER, MPVOID, MPVOID, true}},
                            MessagesTo(dlg)));
   WinDestroyWindow(dlg);
 }

@@ -22,6 +22,7 @@
 #include "state/settings.h"
 #include "support/dialog_items.h"
 #include "support/loop_watch.h"
+#include "support/message_sequence.h"
 #include "support/platform_testing.h"
 #include "support/program_fixture.h"
 
@@ -31,7 +32,7 @@ static void PrintTo(const QSize& size, std::ostream* os) {
 
 namespace {
 
-using platform_testing::RecordedMessages;
+using platform_testing::MessageRecord;
 
 class StartupTest : public ProgramFixture {};
 
@@ -249,14 +250,11 @@ TEST_P(CloseTest, EndsTheLoopStopsTheTimerAndDestroysTheWindow) {
   });
   EXPECT_EQ(code, 0);
   EXPECT_FALSE(WinIsWindow(AppState.hab, AppState.hwndFrame));
-  const auto& log = RecordedMessages();
-  const auto destroyed = std::find_if(log.begin(), log.end(), [&](const auto& m) {
-    return m.hwnd == client && m.msg == WM_DESTROY;
-  });
-  ASSERT_NE(destroyed, log.end());
-  const auto close = std::find_if(
-      log.begin(), log.end(), [&](const auto& m) { return m.hwnd == client && m.msg == WM_CLOSE; });
-  EXPECT_LT(close, destroyed);
+  // The close, however it came, and then the window's end.
+  EXPECT_TRUE(message_sequence::SameMessages(
+      {{MessageRecord{client, WM_CLOSE, 0, 0, false}, message_sequence::kSentOrPosted},
+       message_sequence::Sent(client, WM_DESTROY)},
+      message_sequence::MessagesTo(client, {WM_CLOSE, WM_DESTROY})));
   // The program left no timer running: with room for one, one starts.
   platform_testing::SetTimerLimit(1);
   const HWND carrier =

@@ -1,7 +1,6 @@
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QLocale>
-#include <map>
 #include <optional>
 #include <utility>
 

@@ -159,8 +159,8 @@ USHORT DosQCurDisk(USHORT* pusDisk, ULONG* pulLogicalDrives) {
     t.current = 0;
   }
   *pusDisk = static_cast<USHORT>(t.current + 1);
-  const std::size_t count = std::min<std::size_t>(t.drives.size(), 32);
-  *pulLogicalDrives = count == 32 ? ~ULONG{0} : (ULONG{1} << count) - 1;
+  const std::size_t count = std::min<std::size_t>(t.drives.size(), MAX_DRIVES);
+  *pulLogicalDrives = count == MAX_DRIVES ? ~ULONG{0} : (ULONG{1} << count) - 1;
   return NO_ERROR;
 }
 

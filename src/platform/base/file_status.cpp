@@ -91,12 +91,11 @@ bool OffersNoLocking(int error) {
 // access, which NFS asks of an exclusive one.
 USHORT Lock(int fd, bool exclusive) {
   if (flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0 && !OffersNoLocking(errno))
-    return LastError();
+    return LastLockError();
   struct flock whole {};
   whole.l_type = exclusive ? F_WRLCK : F_RDLCK;
   whole.l_whence = SEEK_SET;
-  if (fcntl(fd, F_OFD_SETLK, &whole) != 0 && !OffersNoLocking(errno))
-    return errno == EACCES ? ERROR_SHARING_VIOLATION : LastError();
+  if (fcntl(fd, F_OFD_SETLK, &whole) != 0 && !OffersNoLocking(errno)) return LastLockError();
   return NO_ERROR;
 }
 

@@ -155,7 +155,7 @@ class ListBoxView : public QListView {
   bool event(QEvent* e) override {
     if (IsInput(e)) SyncListBoxView(hwnd_);
     const bool handled = QListView::event(e);
-    if (e->type() == QEvent::Paint) drawFocusFrame();  // over the frame just drawn
+    if (e->type() == QEvent::Paint) DrawFocusFrame();  // over the frame just drawn
     return handled;
   }
   bool viewportEvent(QEvent* e) override {
@@ -196,7 +196,7 @@ class ListBoxView : public QListView {
     QListView::focusOutEvent(e);
     update();
   }
-  void drawFocusFrame() {
+  void DrawFocusFrame() {
     if (!hasFocus()) return;
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::Highlight));

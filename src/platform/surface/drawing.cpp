@@ -25,11 +25,12 @@
 namespace platform {
 namespace {
 
-// The 16 colours of an attribute nibble.
-constexpr std::array<QRgb, 16> kPalette = {
-    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
-    0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,
-};
+// The 16 colours of an attribute nibble, opaque.
+constexpr std::array<QRgb, 16> kPalette = [] {
+  std::array<QRgb, 16> palette{};
+  for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = 0xFF000000 | VIO_COLOURS[i];
+  return palette;
+}();
 
 // The cells of a row that its last paint drew, and where, and once painted
 // twice the same, their pels: a paint that finds them again copies these.

@@ -2,11 +2,11 @@
 // hooks while it runs: each turn calls those that were set when it began.
 #include "platform/window/hooks.h"
 
-#include "platform/window/queue.h"
-
 #include <algorithm>
 #include <array>
 #include <vector>
+
+#include "platform/window/queue.h"
 
 namespace platform {
 namespace {

@@ -203,6 +203,10 @@ BOOL WinPostMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
   return TRUE;
 }
 
+ULONG WinGetCurrentTime(HAB) {
+  return platform::Now();
+}
+
 BOOL WinGetMsg(HAB, QMSG* pqmsg, HWND, USHORT, USHORT) {
   platform::NextMessage(*pqmsg, nullptr, NULLHANDLE, queue().waited);
   return pqmsg->msg == WM_QUIT ? FALSE : TRUE;

@@ -2,11 +2,14 @@
 #include "platform/window/session.h"
 
 #include <errno.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
@@ -119,6 +122,7 @@ QtCommandLine& SessionCommandLine() {
   // the panels there too.
   if (!qEnvironmentVariableIsSet("QT_RELY_ON_NET_WORKAREA_ATOM"))
     qputenv("QT_RELY_ON_NET_WORKAREA_ATOM", "1");
+  NameRuntimeDirectory();
   bool userChose = false;
   const std::vector<std::string> platforms = PlatformsToTry(userChose);
   if (!userChose && !platforms.empty()) {
@@ -152,6 +156,15 @@ bool DisplayReachable() {
   std::fprintf(stderr, "%s: needs an X11 or Wayland display; %s\n", program_invocation_short_name,
                why.c_str());
   return false;
+}
+
+void NameRuntimeDirectory() {
+  if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
+  const passwd* user = getpwuid(geteuid());
+  if (!user) return;
+  const QString fallback =
+      QDir::tempPath() + QStringLiteral("/runtime-") + QFile::decodeName(user->pw_name);
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(fallback));
 }
 
 void NameApplication() {

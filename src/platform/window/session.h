@@ -18,6 +18,12 @@ QtCommandLine& SessionCommandLine();
 // line on stderr says which were tried. Qt would abort instead.
 bool DisplayReachable();
 
+// Where the session names no runtime directory (a root shell, a console
+// without a login), names the one Qt falls back on, so that Qt goes on as it
+// would without warning of it: the user's own in the temporary directory,
+// which Qt makes private and refuses when another user owns it.
+void NameRuntimeDirectory();
+
 // Names the application after its desktop entry, so that the desktop shows
 // its windows with that entry's name and icon.
 void NameApplication();
