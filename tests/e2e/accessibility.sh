@@ -3,8 +3,8 @@
 # control named by, and related to, the static text its dialog places for
 # it; dialogs named by their titles, the help page (no text in its title
 # bar) by its heading; the calendar a named multi-line text whose clock tick
-# is told as the characters that changed; every text answers a reader's
-# questions by pieces at once.
+# is told as the characters that changed, and a new month from its title;
+# every text answers a reader's questions by pieces at once.
 source "$(dirname "$0")/lib.sh"
 
 files="$work/files"
@@ -99,6 +99,17 @@ controls_are_named_by_their_labels() {
     { cat "$work/title.txt" >&2; fail "the help page has a title"; }
 }
 
+# Every change in the file given, but those at the offset given, is a tick:
+# a digit or two of the clock line, which ends at the offset given third.
+only_ticks_in() {
+  local kind offset length rest
+  while read -r kind offset length rest; do
+    [ "$offset" = "$2" ] && continue
+    [ "$length" -le 2 ] && [ "$offset" -ge 0 ] && [ $((offset + length)) -le "$3" ] ||
+      { cat "$1" >&2; fail "a tick told $kind of $length at $offset"; }
+  done <"$1"
+}
+
 the_calendar_is_a_named_text_and_a_tick_tells_what_changed() {
   start "${faked_clock[@]}"
   screen_shows "     January 2025"
@@ -109,15 +120,24 @@ the_calendar_is_a_named_text_and_a_tick_tells_what_changed() {
   done
   # Row 1, the clock line, is the text's second line: a tick changes a
   # digit or two of its seconds, and only that is told.
-  local clock_end
+  local clock_end title_at
   clock_end=$(awk '/^line / && ++k <= 2 { n += length($0) - 7 + 1 } END { print n }' "$work/surface.txt")
-  /usr/bin/python3 "$here/text_events.py" 2 6 >"$work/events.txt" ||
+  title_at=$(awk '/^line / && ++k <= 3 { n += length($0) - 7 + 1 } END { print n }' "$work/surface.txt")
+  /usr/bin/python3 "$here/text_events.py" 6 --count 2 >"$work/events.txt" ||
     { cat "$work/events.txt" >&2; fail "no tick was told"; }
-  local kind offset length rest
-  while read -r kind offset length rest; do
-    [ "$length" -le 2 ] && [ "$offset" -ge 0 ] && [ $((offset + length)) -le "$clock_end" ] ||
-      { cat "$work/events.txt" >&2; fail "a tick told $kind of $length at $offset"; }
-  done <"$work/events.txt"
+  only_ticks_in "$work/events.txt" none "$clock_end"
+  # Paged to the next month, the calendar is told from its title, as whole
+  # lines; whatever else is told then is a tick.
+  rm -f "$work/listening"
+  /usr/bin/python3 "$here/text_events.py" 15 --line "     February 2025" \
+    --listening "$work/listening" >"$work/page.txt" &
+  local listener=$!
+  for _ in $(seq 100); do [ -e "$work/listening" ] && break; sleep 0.1; done
+  key "$wid" ctrl+n
+  wait "$listener" || { cat "$work/page.txt" >&2; fail "February 2025 was not told whole"; }
+  grep -q "^insert $title_at [0-9]* '     February 2025\\\\n  Mn Tu We Th Fr Sa Su\\\\n" \
+    "$work/page.txt" || { cat "$work/page.txt" >&2; fail "the page was not told from its title"; }
+  only_ticks_in "$work/page.txt" "$title_at" "$clock_end"
 }
 
 # Orca's next word, sentence or line at either end of File Name (a path,
@@ -179,7 +199,7 @@ focus_is_told_only_where_the_keyboard_is() {
 
 run "Controls are named by their labels; the help page by its heading, with no title" \
   controls_are_named_by_their_labels
-run "The calendar is a named multi-line text; a tick tells only what changed" \
+run "The calendar is a named multi-line text; a tick tells only what changed, a month its title first" \
   the_calendar_is_a_named_text_and_a_tick_tells_what_changed
 run "After every refill of the chooser's lists, the focus is told only where the keyboard is" \
   focus_is_told_only_where_the_keyboard_is
