@@ -363,7 +363,8 @@ void LabelControls(std::span<const DlgItemTemplate> items, const std::vector<HWN
 
 // What a dialog shows beside its controls reaches a reader as the dialog's
 // description: its texts that label no control, in the template's order,
-// each as it reads (filled texts with their headings).
+// each as it reads (filled texts with their headings) and ended as a
+// sentence.
 void DescribeDialog(HWND dialog) {
   QWidget* widget = WidgetOf(dialog);
   if (!widget) return;
@@ -372,11 +373,13 @@ void DescribeDialog(HWND dialog) {
     const Window* w = FindWindow(child);
     auto* label = w ? qobject_cast<QLabel*>(w->widget) : nullptr;
     if (!label || label->buddy() || IsStaticHeading(child)) continue;
-    const QString read =
-        label->accessibleName().isEmpty() ? label->text() : label->accessibleName();
-    if (!read.trimmed().isEmpty()) texts << read.simplified();
+    QString read =
+        (label->accessibleName().isEmpty() ? label->text() : label->accessibleName()).simplified();
+    if (read.isEmpty()) continue;
+    if (!QStringView(u".?!").contains(read.back())) read += u'.';
+    texts << read;
   }
-  const QString description = texts.join(QStringLiteral(". "));
+  const QString description = texts.join(u' ');
   if (widget->accessibleDescription() != description) widget->setAccessibleDescription(description);
 }
 
