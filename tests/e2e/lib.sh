@@ -145,7 +145,8 @@ pel() { import -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- | grep -o '#[0-9A-F
 
 # Ends what a case started and waits until it is gone, so that the next
 # case finds none of its windows and none of its applications on the
-# accessibility bus (a sanitized build takes a while to end).
+# accessibility bus: a killed program's window outlives the kill by a few
+# milliseconds, more when it is sanitized or the machine is busy.
 end_started() {
   local p
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
