@@ -9,11 +9,11 @@ dayloom_run_packages=(
 )
 
 # Running every test, the benchmarks and the package check, besides the run
-# list: formatting, GoogleTest, a virtual display with and without a window
-# manager, Wayland, the accessibility bus, volumes, the install's checkers
-# and a fresh Debian root.
+# list: formatting, GoogleTest, clang's libFuzzer (tests/fuzz/run.sh), a
+# virtual display with and without a window manager, Wayland, the
+# accessibility bus, volumes, the install's checkers and a fresh Debian root.
 dayloom_test_packages=(
-  clang-format fonts-dejavu-core tzdata
+  clang-format clang libclang-rt-14-dev fonts-dejavu-core tzdata
   libgtest-dev libgmock-dev libbenchmark-dev libxcb-damage0-dev libxcb-xtest0-dev
   xvfb xauth xdotool x11-utils faketime imagemagick python3
   dbus at-spi2-core python3-pyatspi

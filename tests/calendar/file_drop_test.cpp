@@ -5,6 +5,7 @@
 // and never taken as a move. The real XDND drop is in tests/e2e.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -90,6 +91,23 @@ TEST_F(FileDropTest, EachDroppedFileGoesThroughTheCommandInTurnOverTheCalendar) 
   // Then the set's account, which has no "File:" line.
   EXPECT_EQ(shown_, (std::vector<std::string>{"File:  " + a, "File:  " + b, ""}));
   EXPECT_EQ(owners_, (std::vector<HWND>{client, client, client}));
+}
+
+// A dropped path means what the kernel means by it: ".." after a link to a
+// directory goes up from the link's target.
+TEST_F(FileDropTest, ADroppedPathThroughALinkIsTheFileTheKernelMeans) {
+  ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("other/sub")));
+  for (const char* name : {"/victim", "/other/victim"})
+    QFile(QString::fromStdString(root_ + name)).open(QIODevice::WriteOnly);
+  ASSERT_TRUE(QFile::link(QStringLiteral("other/sub"), dir_.filePath(QStringLiteral("d"))));
+  CancelEachDialog();
+  RunProgram([&] {
+    platform_testing::Pump();
+    EXPECT_TRUE(Drop({root_ + "/d/../victim"}, Qt::CopyAction));
+    platform_testing::Pump();
+    CloseProgram();
+  });
+  EXPECT_EQ(shown_, (std::vector<std::string>{"File:  " + root_ + "/other/victim"}));
 }
 
 TEST_F(FileDropTest, ADropIsRefusedWhileAModalWindowIsUpWhenOnlyAMoveIsOfferedAndWhilePending) {

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -232,6 +233,7 @@ class NamedFilesTest : public DatestampCommandTest {
 
 // A relative name is qualified against the working directory, dots and all.
 TEST_F(NamedFilesTest, EachFileIsStampedInTurnAndTheCalendarNeverOpens) {
+  ASSERT_TRUE(std::filesystem::create_directory(Path("sub")));
   EXPECT_EQ(Run({"sub/../a.txt", Path("b.txt")}), 0);
   EXPECT_EQ(dialogs_,
             (std::vector<USHORT>{DLG_CHANGE_DATE, DLG_SAME_STAMP, DLG_CHANGE_DATE, DLG_STAMP_SET}));

@@ -147,6 +147,28 @@ a_missing_file_is_told_and_the_next_is_still_stamped() {
   stamped a.txt
 }
 
+# A name holding ".." after a link to a directory goes up from the link's
+# target, as the kernel takes it and `touch` would: the file stamped is
+# other/victim, and the victim beside the link is left alone.
+a_name_through_a_link_is_the_file_the_kernel_means() {
+  mkdir -p "$work/other/sub"
+  ln -s ../other/sub "$files/d"
+  make_files victim
+  cp -p "$files/victim" "$work/other/victim"
+  local before
+  before=$(stats "$files/victim")
+  launch d/../victim
+  keyboard_in "Change File Date"
+  window_shows "Change File Date | label | File:  $work/other/victim | "
+  press alt+o
+  keyboard_in "$work/other/victim"
+  press Return
+  expect_exit 0
+  [ "$(stat -c %y "$work/other/victim")" = "2021-06-07 08:09:00.000000000 +0000" ] ||
+    fail "other/victim last written $(stat -c %y "$work/other/victim")"
+  [ "$(stats "$files/victim")" = "$before" ] || fail "the victim beside the link changed"
+}
+
 under_a_window_manager_each_dialog_gets_the_keyboard_and_lies_on_the_screen() {
   start_openbox
   make_files a.txt b.txt
@@ -206,26 +228,76 @@ a_dropped_name_that_is_no_utf8_is_stamped() {
     fail "the file was not stamped"
 }
 
-anything_else_dropped_is_refused() {
-  make_files a.txt
+# Drops a text/uri-list until the calendar takes it: while the data of the
+# drop before is still awaited, a drag is refused. Succeeds once the drop
+# was taken as a copy.
+drop_taken() {
+  local outcome
+  for _ in $(seq 50); do
+    if outcome=$("$drop" "$wid" text/uri-list "$1"); then
+      grep -qx "finished XdndActionCopy" <<<"$outcome"
+      return
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# A list of no local file is taken as a list (that it names none is known
+# only once its data has come) and opens nothing; any other type, and a
+# move, are refused.
+anything_else_dropped_opens_nothing() {
+  make_files a.txt b.txt
   local before
   before=$(stats "$files/a.txt")
   start env
-  local outcome
-  for offer in "text/uri-list|http://example.org/a.txt"$'\r\n' \
-    "text/uri-list|file://elsewhere.example$files/a.txt"$'\r\n' \
-    "text/uri-list|file:a.txt"$'\r\n' \
-    "text/plain|$files/a.txt"; do
-    outcome=$("$drop" "$wid" "${offer%%|*}" "${offer#*|}") && fail "taken: $offer"
-    [ "$outcome" = refused ] || fail "$offer: $outcome"
+  local list outcome
+  for list in "http://example.org/a.txt" "file://elsewhere.example$files/a.txt" "file:a.txt"; do
+    drop_taken "$list"$'\r\n' || fail "not taken: $list"
   done
+  outcome=$("$drop" "$wid" text/plain "$files/a.txt") && fail "text/plain was taken"
+  [ "$outcome" = refused ] || fail "text/plain: $outcome"
   # A file is never moved away by a drop here.
   outcome=$("$drop" "$wid" text/uri-list "file://$files/a.txt"$'\r\n' move) && fail "a move was taken"
   [ "$outcome" = refused ] || fail "move: $outcome"
-  xdotool search --onlyvisible --name '^Change File Date$' >/dev/null 2>&1 && fail "a dialog opened"
+  # The first dialog to open is the one for this drop: none before opened one.
+  drop_taken "file://$files/b.txt"$'\r\n' || fail "the local file was not taken"
+  cancel_in_dialog b.txt
   key "$wid" F3
   expect_exit 0
   [ "$(stats "$files/a.txt")" = "$before" ] || fail "a.txt changed"
+}
+
+# A source slow to hand its data over holds nothing up: the data is asked
+# for only once dropped, the calendar goes on while it is awaited, and the
+# file is stamped once it has come.
+a_slow_drag_source_holds_nothing_up() {
+  make_files a.txt
+  start env
+  local next
+  next=$(date -d "$(date +%Y-%m-15) + 1 month" '+%B %Y')
+  mkfifo "$work/release"
+  "$drop" "$wid" text/uri-list "file://$files/a.txt"$'\r\n' copy withhold \
+    <"$work/release" >"$work/drop.txt" 2>&1 &
+  local source=$!
+  pids+=("$source")
+  exec 8>"$work/release"
+  for _ in $(seq 100); do
+    grep -q '^asked' "$work/drop.txt" && break
+    sleep 0.1
+  done
+  grep -qx 'asked after the drop' "$work/drop.txt" ||
+    fail "the data was not asked for once dropped: $(cat "$work/drop.txt")"
+  key "$wid" ctrl+n
+  screen_shows "     $next"
+  exec 8>&-
+  wait "$source" || fail "the drop ended: $(cat "$work/drop.txt")"
+  grep -qx "finished XdndActionCopy" "$work/drop.txt" || fail "the drop ended $(cat "$work/drop.txt")"
+  stamp_in_dialog a.txt
+  key "$wid" F3
+  expect_exit 0
+  [ "$(stat -c %y "$files/a.txt")" = "2021-06-07 08:09:00.000000000 +0000" ] ||
+    fail "a.txt last written $(stat -c %y "$files/a.txt")"
 }
 
 run "Three named files take one decision and are all stamped; no calendar opens" \
@@ -235,11 +307,13 @@ run "One at a time, each has its dialog and a cancel leaves it as it was" \
 run "Started with a file, the dialog shows the program's icon" the_dialog_shows_the_programs_icon
 run "A missing file is told; the next is still stamped" \
   a_missing_file_is_told_and_the_next_is_still_stamped
+run "A name through a link is the file the kernel means" a_name_through_a_link_is_the_file_the_kernel_means
 run "Under a window manager each dialog gets the keyboard and lies on the screen" \
   under_a_window_manager_each_dialog_gets_the_keyboard_and_lies_on_the_screen
 run "Dropped files take one decision, and only they are stamped" \
   dropped_files_take_one_decision_and_only_they_are_stamped
 run "A dropped name that is no UTF-8 is stamped" a_dropped_name_that_is_no_utf8_is_stamped
-run "Anything else dropped is refused" anything_else_dropped_is_refused
+run "Anything else dropped opens nothing" anything_else_dropped_opens_nothing
+run "A slow drag source holds nothing up" a_slow_drag_source_holds_nothing_up
 
 finish

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/paths.h"
@@ -125,6 +126,52 @@ USHORT EnterDrive(std::size_t index) {
   return rc != NO_ERROR && !dir.empty() ? Enter(index, {}) : rc;
 }
 
+// Where a path leads as the kernel finds it, every link followed, when that
+// is a directory.
+USHORT RealDirectory(std::string& path) {
+  if (path.size() >= CCHMAXPATH) return ERROR_FILENAME_EXCED_RANGE;
+  char* real = realpath(path.c_str(), nullptr);
+  if (real == nullptr) return LastError();
+  path = real;
+  std::free(real);
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return LastError();
+  return S_ISDIR(st.st_mode) ? NO_ERROR : ERROR_PATH_NOT_FOUND;
+}
+
+// A name resolved against a directory as the kernel resolves it: ".." goes
+// up from where the path so far leads, so after a link it goes up from the
+// link's target (`touch d/../f`, with d a link to other/sub, touches
+// other/f); a name that ends in "/" or "." must name a directory. Other
+// parts are joined as their text, so a name keeps the links it names.
+USHORT ResolveName(const std::string& directory, std::string_view name, std::string& path) {
+  path = name.starts_with('/') ? "/" : directory;
+  bool real = false;  // `path` is known to hold no link
+  bool mustBeDirectory = false;
+  for (std::size_t start = 0; start <= name.size();) {  // a final "/" ends in an empty part
+    const std::size_t end = std::min(name.find('/', start), name.size());
+    const std::string_view part = name.substr(start, end - start);
+    start = end + 1;
+    if (part.empty() || part == ".") {
+      mustBeDirectory = true;
+    } else if (part == "..") {
+      if (!real)
+        if (const USHORT rc = RealDirectory(path); rc != NO_ERROR) return rc;
+      real = true;
+      path = std::string(SplitLast(path).first);
+      mustBeDirectory = false;
+    } else {
+      path = JoinPath(path, part);
+      real = mustBeDirectory = false;
+    }
+  }
+  if (mustBeDirectory && !real) {
+    std::string target = path;
+    if (const USHORT rc = RealDirectory(target); rc != NO_ERROR) return rc;
+  }
+  return NO_ERROR;
+}
+
 USHORT CopyOut(const std::string& text, PSZ buffer, USHORT size) {
   if (buffer == nullptr) return ERROR_INVALID_PARAMETER;
   if (text.size() >= size) return ERROR_FILENAME_EXCED_RANGE;
@@ -137,7 +184,8 @@ USHORT CopyOut(const std::string& text, PSZ buffer, USHORT size) {
 USHORT QualifyName(PCSZ name, std::string& qualified) {
   if (name == nullptr || *name == '\0') return ERROR_INVALID_NAME;
   DriveTable& t = Drives();
-  qualified = ResolvePath(PathOf(t.drives[t.current]), name);
+  if (const USHORT rc = ResolveName(PathOf(t.drives[t.current]), name, qualified); rc != NO_ERROR)
+    return rc;
   return qualified.size() < CCHMAXPATH ? NO_ERROR : ERROR_FILENAME_EXCED_RANGE;
 }
 

@@ -2,7 +2,6 @@
 // fitted to the cell, glyph runs at exact cell positions, line and block
 // characters as shapes, backgrounds merged into few rectangles.
 #include <QtGui/qrgb.h>
-#include <QCoreApplication>
 #include <QGlyphRun>
 #include <QImage>
 #include <QPaintEngine>
@@ -116,16 +115,17 @@ std::unique_ptr<CellFont> FitFont(int cellWidth, int cellHeight) {
   return fit;
 }
 
+// The fonts fitted to each cell size. Emptied before the queue deletes the
+// application (ReleaseSurfaceFonts), since a font must not outlive the
+// application that made it; never destroyed itself, so that nothing is
+// left for the end of the process to destroy after the application.
+std::map<std::pair<int, int>, std::unique_ptr<CellFont>>& Fonts() {
+  static auto* fonts = new std::map<std::pair<int, int>, std::unique_ptr<CellFont>>;
+  return *fonts;
+}
+
 const CellFont& FontFor(int cellWidth, int cellHeight) {
-  // Never destroyed: the fonts must not outlive the application that made
-  // them at exit, and a new application (tests) starts a new cache.
-  static auto* cache = new std::map<std::pair<int, int>, std::unique_ptr<CellFont>>;
-  static const QCoreApplication* owner = nullptr;
-  if (owner != QCoreApplication::instance()) {
-    owner = QCoreApplication::instance();
-    cache = new std::map<std::pair<int, int>, std::unique_ptr<CellFont>>;
-  }
-  auto& slot = (*cache)[{cellWidth, cellHeight}];
+  auto& slot = Fonts()[{cellWidth, cellHeight}];
   if (!slot) slot = FitFont(cellWidth, cellHeight);
   return *slot;
 }
@@ -453,6 +453,10 @@ void PaintSurface(HVPS hvps, QPainter& painter, const QRect& dirty, QSize window
   PaintBackground(*s, grid, painter, device);
   PaintText(*s, grid, painter, device, VisibleCells(*s, windowSize), true);
   if (scaled) painter.restore();
+}
+
+void ReleaseSurfaceFonts() {
+  Fonts().clear();
 }
 
 }  // namespace platform

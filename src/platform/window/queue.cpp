@@ -169,11 +169,9 @@ BOOL WinTerminate(HAB) {
 HMQ WinCreateMsgQueue(HAB, SHORT) {
   // Qt gets a command line made for the session, not the program's.
   if (!QCoreApplication::instance()) {
-    if (!platform::DisplayReachable()) return NULLHANDLE;
-    platform::QtCommandLine& line = platform::SessionCommandLine();
-    queue().ownApp = new QApplication(line.argc, line.argv);
+    if (!platform::ProcessLimitsSuffice() || !platform::DisplayReachable()) return NULLHANDLE;
+    queue().ownApp = platform::StartApplication();
     QApplication::setQuitOnLastWindowClosed(false);
-    platform::NameApplication();
     platform::UseProgramIcon();
   }
   queue().clock.start();
@@ -187,6 +185,7 @@ BOOL WinDestroyMsgQueue(HMQ) {
   q.messages.clear();
   q.invalid.clear();
   if (q.depth > 0 && --q.depth == 0) {
+    platform::ReleaseSurfaceFonts();
     // Qt 6.4's Wayland client can hang tearing its display down: its event
     // thread waits for a read that the main thread began and, being in the
     // destructor, never ends. There the application object is left to the

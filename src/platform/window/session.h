@@ -2,16 +2,9 @@
 // use, the name the program's windows go by, and who places them.
 #pragma once
 
-namespace platform {
+class QApplication;
 
-// Qt's command line for the one application object: the program's name, and
-// the display platforms to try where the user left that choice to us. Asking
-// for it also has Qt go by the window manager's work area on every screen.
-struct QtCommandLine {
-  int argc;
-  char** argv;
-};
-QtCommandLine& SessionCommandLine();
+namespace platform {
 
 // Whether the display that Qt is to use answers, tried as Qt would connect
 // to it (the X11 or Wayland display the session names); when none does, one
@@ -24,9 +17,16 @@ bool DisplayReachable();
 // which Qt makes private and refuses when another user owns it.
 void NameRuntimeDirectory();
 
-// Names the application after its desktop entry, so that the desktop shows
-// its windows with that entry's name and icon.
-void NameApplication();
+// Whether the process may use enough descriptors and address space to run
+// (soft limits are raised where the hard ones allow); when not, one line on
+// stderr says what it lacks.
+bool ProcessLimitsSuffice();
+
+// Makes the application object, on the session's command line, named after
+// the desktop entry so that the desktop shows its windows with that entry's
+// name and icon. Where Qt can start no display platform, one line on stderr
+// says so and the process ends with status 1; Qt would abort.
+QApplication* StartApplication();
 
 // True when the compositor alone places top-level windows and never tells a
 // client where they are (a native Wayland client).
