@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <utility>
 
 #include "platform/win.h"
 #include "support/dialog_items.h"
@@ -89,8 +90,10 @@ TEST_F(MessageBoxButton, IsQtsStandardOkWithTheStylesOwnIconWhateverTheTheme) {
   const QString standardText = reference.button(QDialogButtonBox::Ok)->text();
 
   // Under the red theme, each key that answers a box closes one.
-  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
-    SCOPED_TRACE(QTest::toString(key));
+  const std::pair<Qt::Key, const char*> answers[] = {{Qt::Key_Return, "Return"},
+                                                     {Qt::Key_Escape, "Esc"}};
+  for (const auto& [key, name] : answers) {
+    SCOPED_TRACE(name);
     QString text;
     QImage picture;
     loop_watch::ActWhileWaiting answer([&] {
