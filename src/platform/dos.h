@@ -78,6 +78,7 @@ inline constexpr USHORT CCHMAXPATHCOMP = CCHMAXPATH;
 
 inline constexpr USHORT ERROR_INVALID_DRIVE = 15;
 inline constexpr USHORT ERROR_NO_MORE_FILES = 18;
+inline constexpr USHORT ERROR_NOT_READY = 21;      // the volume does not answer
 inline constexpr USHORT ERROR_WRITE_FAULT = 29;    // a stamp set did not read back as set
 inline constexpr USHORT ERROR_INVALID_NAME = 123;  // empty, or not storable here
 

@@ -105,6 +105,19 @@ std::string PrivateMountPlace(std::string* why) {
   return place;
 }
 
+namespace {
+
+// Made as the test program starts, before it has a second thread: each
+// thread keeps the mount namespace it was started in, and the file
+// services' workers start with the first call on a file.
+const bool kPlaceMadeFirst = [] {
+  std::string why;
+  PrivateMountPlace(&why);
+  return true;
+}();
+
+}  // namespace
+
 Volume::~Volume() {
   if (mounted_ && Unmount() != 0) umount2(root_.c_str(), MNT_DETACH);
   if (daemon_ > 0) {

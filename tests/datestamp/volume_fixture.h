@@ -49,5 +49,6 @@ class Volume {
 
 // Where the test's own mounts go (over /media, or /mnt on a machine without
 // it); empty with the reason in *why when this process cannot have mounts
-// of its own.
+// of its own. The namespace is the whole test program's, made as it
+// starts.
 std::string PrivateMountPlace(std::string* why);

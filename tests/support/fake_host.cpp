@@ -58,6 +58,8 @@ class FakeHost final : public platform::Host, public platform::Observer {
   bool answerBoxes = true;
   USHORT boxAnswer = MBID_OK;
   std::vector<MessageBoxRecord> boxes;
+  VolumeWaits volumeWaits = VolumeWaits::kWaitOn;
+  int noticeMs = 0;
   std::vector<USHORT> alarms;
   std::vector<std::string> events;
   DialogDriver dialogDriver;
@@ -93,6 +95,18 @@ class FakeHost final : public platform::Host, public platform::Observer {
     events.push_back("alarm " + std::to_string(kind));
   }
   std::vector<std::string> DriveRoots() override { return driveRoots; }
+  bool WaitForVolume(platform::VolumeWait& wait) override {
+    events.push_back("wait " + wait.Volume());
+    switch (volumeWaits) {
+      case VolumeWaits::kWaitOn:
+        return true;
+      case VolumeWaits::kGiveUp:
+        return false;
+      case VolumeWaits::kInLoop:
+        return platform::WaitInLoop(wait, noticeMs);
+    }
+    return true;
+  }
   USHORT AdapterKind() override { return adapter; }
   int TimerLimit(int limit) override { return timerLimit.value_or(limit); }
   bool HearsAnnouncements() override { return bool(announcementWatcher); }
@@ -169,6 +183,11 @@ void ShowMessageBoxes() {
 }
 std::vector<MessageBoxRecord>& MessageBoxes() {
   return fake().boxes;
+}
+
+void AnswerVolumeWaits(VolumeWaits how, int noticeMs) {
+  fake().volumeWaits = how;
+  fake().noticeMs = noticeMs;
 }
 
 std::vector<USHORT>& Alarms() {

@@ -43,10 +43,19 @@ void AnswerMessageBoxes(USHORT answer = MBID_OK);
 void ShowMessageBoxes();
 std::vector<MessageBoxRecord>& MessageBoxes();
 
+// A call on a volume that did not answer at once is waited for until it
+// answers (the default), given up at once as a user gives up at the box, or
+// waited for as the product waits (the loop runs on, and after `noticeMs`
+// the box is shown for real). Each wait is recorded, as "wait <volume>"
+// among the user's events.
+enum class VolumeWaits { kWaitOn, kGiveUp, kInLoop };
+void AnswerVolumeWaits(VolumeWaits how, int noticeMs = 0);
+
 // Alarms are recorded, never sounded.
 std::vector<USHORT>& Alarms();
 
-// What the user heard and saw, in order: "alarm <kind>" and "box <text>".
+// What the user heard and saw, in order: "alarm <kind>", "box <text>" and
+// "wait <volume>".
 std::vector<std::string>& UserEvents();
 
 // Called with the dialog once a modal dialog has started; it drives the

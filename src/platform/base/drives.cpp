@@ -12,10 +12,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/base/paths.h"
 #include "platform/base/return_codes.h"
+#include "platform/base/volume_calls.h"
 #include "platform/dos.h"
 #include "platform/host/host.h"
 
@@ -95,13 +97,21 @@ Drive* DriveOf(USHORT number) {
 }
 
 // Whether a directory can be entered, as chdir() would tell, without going
-// there.
+// there; a call on its volume.
 USHORT CheckDirectory(const std::string& path) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return LastError();
-  if (!S_ISDIR(st.st_mode)) return ERROR_PATH_NOT_FOUND;
-  if (faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) != 0) return LastError();
-  return NO_ERROR;
+  auto checked = std::make_shared<USHORT>(NO_ERROR);
+  const USHORT rc =
+      CallOnVolume(path, {[path, checked](const VolumeCallProgress&) {
+                            struct stat st {};
+                            if (stat(path.c_str(), &st) != 0)
+                              *checked = LastError();
+                            else if (!S_ISDIR(st.st_mode))
+                              *checked = ERROR_PATH_NOT_FOUND;
+                            else if (faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) != 0)
+                              *checked = LastError();
+                          },
+                          {}});
+  return rc != NO_ERROR ? rc : *checked;
 }
 
 // Makes a directory of a drive its current one, and that drive current.

@@ -5,6 +5,9 @@
 namespace platform {
 namespace {
 
+// A wait the user notices: then the box names the volume.
+constexpr int kNoticeableWaitMs = 1000;
+
 class RealHost final : public Host {
  public:
   DATETIME Now() override { return SystemDateTime(); }
@@ -13,6 +16,7 @@ class RealHost final : public Host {
   USHORT MessageBox(const MessageBoxRequest& request) override { return ShowMessageBox(request); }
   void Alarm(USHORT) override { Beep(); }
   std::vector<std::string> DriveRoots() override { return SystemDriveRoots(); }
+  bool WaitForVolume(VolumeWait& wait) override { return WaitInLoop(wait, kNoticeableWaitMs); }
 };
 
 RealHost realHost;

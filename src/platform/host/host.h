@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,19 @@ struct MessageBoxRequest {
   USHORT style;
 };
 
+// A call on a volume that has not answered at once, as the host waits for
+// it.
+class VolumeWait {
+ public:
+  virtual ~VolumeWait() = default;
+  // The mount path of the volume, as the user knows it.
+  virtual const std::string& Volume() const = 0;
+  virtual bool Answered() const = 0;
+  // `wake` is called, on the thread the answer comes from, once the call
+  // has answered (at once if it has), and never after the wait ended.
+  virtual void WakeOnAnswer(std::function<void()> wake) = 0;
+};
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -35,6 +49,10 @@ class Host {
   virtual void Alarm(USHORT kind) = 0;
   // The mount paths of the drives, drive 1 first.
   virtual std::vector<std::string> DriveRoots() = 0;
+
+  // Keeps the window system going while a call waits on a volume, until it
+  // answers (true) or the user gives up waiting (false).
+  virtual bool WaitForVolume(VolumeWait& wait) = 0;
 
   // The display kind VioGetConfig reports.
   virtual USHORT AdapterKind() { return DISPLAY_8514A; }
@@ -57,6 +75,10 @@ COUNTRYINFO CountryOfLocale(const std::string& name);
 std::string DefaultProfilePath();
 USHORT ShowMessageBox(const MessageBoxRequest& request);
 void Beep();
+// The real wait for a volume: the loop goes on (timers, paints), no input
+// reaches the program's windows, and after `noticeMs` a box names the
+// volume and lets the user stop waiting.
+bool WaitInLoop(VolumeWait& wait, int noticeMs);
 // The root file system, then the mounts under /media, /run/media and /mnt
 // that are no pseudo file systems, from the text of /proc/self/mountinfo.
 std::vector<std::string> DriveRootsOfMountInfo(std::string_view text);
