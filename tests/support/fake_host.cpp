@@ -96,16 +96,9 @@ class FakeHost final : public platform::Host, public platform::Observer {
   }
   std::vector<std::string> DriveRoots() override { return driveRoots; }
   bool WaitForVolume(platform::VolumeWait& wait) override {
+    if (volumeWaits == VolumeWaits::kWaitOn) return true;
     events.push_back("wait " + wait.Volume());
-    switch (volumeWaits) {
-      case VolumeWaits::kWaitOn:
-        return true;
-      case VolumeWaits::kGiveUp:
-        return false;
-      case VolumeWaits::kInLoop:
-        return platform::WaitInLoop(wait, noticeMs);
-    }
-    return true;
+    return volumeWaits == VolumeWaits::kInLoop && platform::WaitInLoop(wait, noticeMs);
   }
   USHORT AdapterKind() override { return adapter; }
   int TimerLimit(int limit) override { return timerLimit.value_or(limit); }

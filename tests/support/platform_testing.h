@@ -44,10 +44,10 @@ void ShowMessageBoxes();
 std::vector<MessageBoxRecord>& MessageBoxes();
 
 // A call on a volume that did not answer at once is waited for until it
-// answers (the default), given up at once as a user gives up at the box, or
-// waited for as the product waits (the loop runs on, and after `noticeMs`
-// the box is shown for real). Each wait is recorded, as "wait <volume>"
-// among the user's events.
+// answers (the default, as a busy machine may make any call slow), given up
+// at once as a user gives up at the box, or waited for as the product waits
+// (the loop runs on, and after `noticeMs` the box is shown for real). The
+// last two are recorded as "wait <volume>" among the user's events.
 enum class VolumeWaits { kWaitOn, kGiveUp, kInLoop };
 void AnswerVolumeWaits(VolumeWaits how, int noticeMs = 0);
 
