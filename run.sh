@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Dayloom and starts it.
+# Installs what building and running need and is missing, builds Dayloom (the
+# release build that the README's install takes) and starts it.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
-dayloom_install_deps
-cmake --preset release -DBUILD_TESTING=OFF >/dev/null
-cmake --build --preset release --target dayloom
-exec build/release/dayloom
+dayloom_install_deps "${dayloom_run_packages[@]}"
+cmake --preset package >/dev/null
+cmake --build --preset package --target dayloom
+exec build/package/dayloom

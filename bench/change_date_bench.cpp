@@ -3,24 +3,32 @@
 // drawn on a display: bench/change_date.sh times what a user waits for,
 // from Return in the chooser to the dialog painted), and one file's status
 // read and written back beside the least a tool that is given a path can
-// do for it: open, lock, fstat, futimens, close.
+// do for it: open, lock, fstat, futimens, close. Then a set of 10,000
+// files on tmpfs given the first one's stamp, from the decision to the
+// account, beside each of them read and written back in turn.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "datestamp/change_date_dialog.h"
 #include "datestamp/file_status_access.h"
+#include "datestamp/stamp_set.h"
 #include "platform/dlg.h"
 #include "platform/dos.h"
 #include "resources/directory.h"
 #include "resources/ids.h"
 #include "state/app_state.h"
+#include "support/dialog_items.h"
 #include "support/platform_testing.h"
 
 namespace {
@@ -133,6 +141,101 @@ void BM_OpenLockFstatFutimensClose(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenLockFstatFutimensClose)->Unit(benchmark::kMicrosecond);
+
+// 10,000 files on a tmpfs (DAYLOOM_BENCH_TMPFS, else /dev/shm), made once and
+// removed at exit; every file is written with its own stamp in each pass.
+constexpr int kSetFiles = 10000;
+
+const std::vector<std::string>& SetFiles() {
+  static const std::vector<std::string> files = [] {
+    const char* tmpfs = std::getenv("DAYLOOM_BENCH_TMPFS");
+    static std::string place = std::string(tmpfs ? tmpfs : "/dev/shm") + "/dayloom-set-XXXXXX";
+    if (mkdtemp(place.data()) == nullptr) std::abort();
+    std::vector<std::string> made;
+    for (int i = 0; i < kSetFiles; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "/photo-%05d.jpg", i);
+      made.push_back(place + name);
+      const int fd = open(made.back().c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+      if (fd < 0 || write(fd, "some text\n", 10) != 10) std::abort();
+      close(fd);
+    }
+    std::atexit([] {
+      for (const std::string& file : SetFiles()) unlink(file.c_str());
+      rmdir(place.c_str());
+    });
+    return made;
+  }();
+  return files;
+}
+
+long ResidentKiB() {
+  long pages = 0, resident = 0;
+  std::ifstream("/proc/self/statm") >> pages >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The whole set through the program: the first file's Change File Date
+// (untimed) with its minute taken in turn, Same for All, and the clock
+// stopped once the account shows every file stamped. Counters: the time of
+// one file of the run, and what the resident memory grew by over a run.
+void BM_StampSetOf10000Files(benchmark::State& state) {
+  std::vector<PCSZ> names;
+  for (const std::string& file : SetFiles()) names.push_back(file.c_str());
+  int minute = 5;
+  std::chrono::steady_clock::time_point start;
+  double seconds = 0;
+  long grown = 0;
+  platform_testing::SetDialogDriver([&](HWND hwndDlg) {
+    switch (WinQueryWindowUShort(hwndDlg, QWS_ID)) {
+      case DLG_CHANGE_DATE:
+        dialog_items::Select(hwndDlg, IDC_MINUTE, minute);
+        return dialog_items::Press(hwndDlg, DID_OK);
+      case DLG_SAME_STAMP:
+        start = std::chrono::steady_clock::now();
+        return dialog_items::Press(hwndDlg, IDC_SAME_FOR_ALL);
+      default:
+        while (dialog_items::ItemText(hwndDlg, DID_CANCEL) != "~OK") platform_testing::Pump();
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (dialog_items::ItemText(hwndDlg, IDC_SET_LEFT) != "Left as they were: 0")
+          state.SkipWithError("not every file was stamped");
+        return dialog_items::Press(hwndDlg, DID_CANCEL);
+    }
+  });
+  double total = 0;
+  for (auto _ : state) {
+    minute = minute == 5 ? 6 : 5;
+    const long before = ResidentKiB();
+    DatestampNamedFiles(names.data(), static_cast<ULONG>(names.size()), HWND_DESKTOP);
+    grown = std::max(grown, ResidentKiB() - before);
+    state.SetIterationTime(seconds);
+    total += seconds;
+  }
+  platform_testing::SetDialogDriver({});
+  state.counters["us_per_file"] = total * 1e6 / (state.iterations() * (kSetFiles - 1));
+  state.counters["rss_growth_KiB"] = static_cast<double>(grown);
+}
+BENCHMARK(BM_StampSetOf10000Files)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Beside it: ReadFileStatus and WriteFileStatus on each of the same files.
+void BM_ReadAndWriteEachOf10000Files(benchmark::State& state) {
+  const FTIME times[2] = {MakeFTime(0, 5, 14), MakeFTime(0, 6, 14)};
+  int i = 0;
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    i ^= 1;
+    for (const std::string& file : SetFiles()) {
+      if (ReadFileStatus(file.c_str(), HWND_DESKTOP) != 1) state.SkipWithError("read failed");
+      AppState.workingStatus.fdateLastWrite = MakeFDate(21, 12, 10);
+      AppState.workingStatus.ftimeLastWrite = times[i];
+      if (WriteFileStatus(file.c_str(), HWND_DESKTOP) != 1) state.SkipWithError("write failed");
+    }
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["us_per_file"] = total * 1e6 / (state.iterations() * kSetFiles);
+}
+BENCHMARK(BM_ReadAndWriteEachOf10000Files)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "platform/dlg.h"
 #include "support/dialog_items.h"
 #include "support/platform_testing.h"
+#include "support/test_resources.h"
 
 namespace {
 
@@ -56,8 +57,9 @@ MRESULT BenchDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
 
 HWND OpenDialog() {
   static HWND dialog = [] {
-    const HMODULE module = platform_testing::RegisterModule(&kResources);
-    const HWND hwnd = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, BenchDlgProc, module, kDialog, nullptr);
+    test_resources::UseTestResources(kResources);
+    const HWND hwnd =
+        WinLoadDlg(HWND_DESKTOP, NULLHANDLE, BenchDlgProc, NULLHANDLE, kDialog, nullptr);
     if (QWidget* widget = dialog_items::DialogWidget(kDialog)) widget->show();
     platform_testing::Pump();
     return hwnd;
@@ -144,7 +146,7 @@ BENCHMARK_CAPTURE(BM_ListItemsSortedInsert, accented, Names::Accented)
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);  // a display is not needed
-  platform_testing::Reset();                  // the test host, whose observer ends each Pump
+  platform_testing::Reset();                  // the test host, whose idle hook ends each Pump
   WinCreateMsgQueue(WinInitialize(0), 0);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -25,6 +25,7 @@
 #include "platform/dlg.h"
 #include "support/dialog_items.h"
 #include "support/platform_testing.h"
+#include "support/test_resources.h"
 
 namespace {
 
@@ -41,11 +42,6 @@ constexpr DlgTemplate kTemplate = {
     kDialog, 437, "Choose", 10, 10, 100, 70, FS_DLGBORDER, FCF_TITLEBAR | FCF_DLGBORDER, kItems};
 const DlgTemplate* const kDialogs[] = {&kTemplate};
 const ResourceDirectory kResources = {{}, {}, {}, kDialogs};
-
-HMODULE Module() {
-  static const HMODULE module = platform_testing::RegisterModule(&kResources);
-  return module;
-}
 
 // The list's items; LN_ENTER ends the dialog.
 MRESULT ChooseDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
@@ -64,7 +60,8 @@ MRESULT ChooseDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
 // A hidden window that carries the clock timer, as the client does.
 HWND ClockWindow() {
   static const HWND hwnd = [] {
-    const HWND w = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, ChooseDlgProc, Module(), kDialog, nullptr);
+    const HWND w =
+        WinLoadDlg(HWND_DESKTOP, NULLHANDLE, ChooseDlgProc, NULLHANDLE, kDialog, nullptr);
     WinStartTimer(NULLHANDLE, w, kClockTimer, kClockInterval);
     return w;
   }();
@@ -118,7 +115,7 @@ void BM_MessageBoxOkToReturn(benchmark::State& state) {
 BENCHMARK(BM_MessageBoxOkToReturn)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void RunTheDialog() {
-  WinDlgBox(HWND_DESKTOP, NULLHANDLE, ChooseDlgProc, Module(), kDialog, nullptr);
+  WinDlgBox(HWND_DESKTOP, NULLHANDLE, ChooseDlgProc, NULLHANDLE, kDialog, nullptr);
 }
 
 // The shown dialog's control `id`.
@@ -204,6 +201,7 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);  // a display is not needed
   WinCreateMsgQueue(WinInitialize(0), 0);
   platform_testing::Reset();
+  test_resources::UseTestResources(kResources);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -154,7 +154,7 @@ void MakeBareWindow() {
 }
 
 void BM_ResizeFrame(benchmark::State& state) {
-  QWidget* widget = platform::Find(client)->widget;
+  QWidget* widget = platform::FindWindow(client)->widget;
   Resize(state, widget->window(), widget);
   WinSendMsg(client, WM_PAINT, MPVOID, MPVOID);
   CheckPainted(state);

@@ -1,10 +1,11 @@
 // The start-up read of the settings record: one query of the profile store,
 // a small store as the program writes it against the largest store read, a
-// crafted one of 64 KiB that holds 13,000 keys.
+// crafted one of 1 MiB that holds as many keys as fit.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <string>
 
 #include "platform/prf.h"
@@ -13,33 +14,38 @@
 namespace {
 
 constexpr ULONG kRecordSize = 22;
-constexpr std::size_t kCraftedKeys = 13000;
+constexpr std::size_t kCap = 1024 * 1024;
 
 const std::string kRecordLine =
     "Profile type 1 = 20 1F FF FF 00 00 01 01 C8 00 11 00 08 00 30 30 00 30 30 00 00 00\n";
 
-// Every byte a key may hold, keys of one byte first, then of two: the most
-// keys that fit the store's cap, all of them distinct.
+// Every byte a key may hold, keys of one byte first, then of two and of
+// three: the most keys that fit the store's cap, all of them distinct.
 std::string CraftedStore() {
   auto allowed = [](int c) { return c != 0 && c != '\n' && c != '\r' && c != '='; };
+  const std::string tail = "[Dayloom]\n" + kRecordLine;
   std::string text = "[Crafted]\n";
-  std::size_t keys = 0;
-  for (int first = 1; first < 256 && keys < kCraftedKeys; ++first) {
-    if (!allowed(first) || first == '[') continue;
-    text += static_cast<char>(first);
-    text += " =\n";
-    ++keys;
-  }
-  for (int first = 1; first < 256 && keys < kCraftedKeys; ++first) {
-    for (int second = 1; second < 256 && keys < kCraftedKeys; ++second) {
-      if (!allowed(first) || first == '[' || !allowed(second)) continue;
-      text += static_cast<char>(first);
-      text += static_cast<char>(second);
-      text += " =\n";
-      ++keys;
+  std::string key;
+  // Adds the keys that start with `key` and have `more` bytes after it;
+  // false once the store is full.
+  std::function<bool(int)> add = [&](int more) {
+    if (more == 0) {
+      if (text.size() + key.size() + 3 + tail.size() > kCap) return false;
+      text += key + " =\n";
+      return true;
     }
-  }
-  return text + "[Dayloom]\n" + kRecordLine;
+    for (int c = 1; c < 256; ++c) {
+      if (!allowed(c) || (key.empty() && c == '[')) continue;
+      key.push_back(static_cast<char>(c));
+      const bool room = add(more - 1);
+      key.pop_back();
+      if (!room) return false;
+    }
+    return true;
+  };
+  for (int length = 1; length <= 3; ++length)
+    if (!add(length)) break;
+  return text + tail;
 }
 
 void QueryStore(benchmark::State& state, const std::string& text) {

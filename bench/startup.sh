@@ -3,8 +3,9 @@
 # (seen through the DAMAGE extension by a watcher started before it), each
 # run beside a peer, alternating after one warm-up run of each:
 #   1. Dayloom beside a bare Qt window with a menu bar, both 200 x 257;
-#   2. Dayloom reading a profile store of 64 KiB with about 13,000 keys (its
-#      own record last) beside Dayloom reading a store of its record alone.
+#   2. Dayloom reading a profile store of 1 MiB, the most it reads, with
+#      about 177,000 keys (its own record last) beside Dayloom reading a
+#      store of its record alone.
 # Each run prints first paint (ms from exec), the last paint before a quiet
 # 250 ms (a window that is painted again, at another size, settles later)
 # and the program's CPU time at the first paint; the summary gives medians
@@ -25,12 +26,13 @@ printf '[Dayloom]\n%s\n' "$record" >"$work/normal/Dayloom/profile"
 python3 - "$record" >"$work/crafted/Dayloom/profile" <<'PY'
 import sys
 record = sys.argv[1] + "\n"
-cap = 64 * 1024
-# Keys of one or two ASCII characters, as short as keys get; a key never
-# holds a line break or "=", nor starts with "[".
+cap = 1024 * 1024
+# Keys of one, two or three ASCII characters, as short as keys get; a key
+# never holds a line break or "=", nor starts with "[".
 second = [chr(c) for c in range(0x01, 0x80) if chr(c) not in "\n\r="]
 first = [c for c in second if c != "["]
-keys = first + [a + b for a in first for b in second]
+keys = first + [a + b for a in first for b in second] + \
+    [a + b + c for a in first for b in second for c in second]
 out = ["[Dayloom]\n"]
 size = len(out[0]) + len(record)
 for key in keys:

@@ -1,32 +1,68 @@
 #!/usr/bin/env bash
-# Photographs the real binary under Xvfb with a fixed clock and locale: the
-# calendar, the configuration dialog and the Change File Date dialog, into
-# docs/screenshots/ (the README and the metainfo show them).
-# Usage: scripts/screenshots.sh [build dir]   (default: build/release)
+# Photographs the real binary under Xvfb with a fixed clock and locale, as
+# a first start shows it (nothing saved): the calendar without a window
+# manager and under openbox, the configuration dialog, the file chooser and
+# the Change File Date dialog, into docs/screenshots/ (the README and the
+# metainfo show them).
+# Usage: scripts/screenshots.sh [build dir]   (default: build/package)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bin=$(realpath "${1:-build/release}/dayloom")
+build=$(realpath "${1:-build/package}")
+bin=$build/dayloom
 out=$PWD/docs/screenshots
 [ -x "$bin" ] || { echo "no $bin: build it first" >&2; exit 1; }
 
+# As root, the program runs in a root of its own (in a mount namespace of
+# the script's, with the system's /usr and /etc bound in read-only), so that
+# the pictures show none of this machine's drives or paths: its drives are /
+# and one stick, its home /home/alex.
+if [ "$(id -u)" -eq 0 ] && [ -z "${DAYLOOM_SHOTS_NS:-}" ] &&
+  unshare -m --propagation private true 2>/dev/null; then
+  DAYLOOM_SHOTS_NS=1 exec unshare -m --propagation private bash "$0" "$build"
+fi
+
 work=$(mktemp -d /tmp/dayloom.XXXX)
+root=""
 pid=""
 xvfb=""
-trap 'kill $pid $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+wm=""
+trap 'kill $pid $wm $xvfb 2>/dev/null || true; [ -z "$root" ] || umount -R "$root"; rm -rf "$work"' EXIT
+# The program's home and its own files, as it sees them.
+export HOME="$work/home"
+own=$work
+in_root=()
+if [ -n "${DAYLOOM_SHOTS_NS:-}" ]; then
+  root=$work/root
+  mkdir "$root"
+  mount -t tmpfs dayloom-shots "$root"
+  for dir in usr etc dev; do
+    mkdir "$root/$dir"
+    mount --bind "/$dir" "$root/$dir"
+    mount -o remount,bind,ro "$root/$dir"
+  done
+  mount -t tmpfs dayloom-shm "$root/dev/shm"
+  for link in bin sbin lib lib64; do
+    [ ! -L "/$link" ] || ln -s "$(readlink "/$link")" "$root/$link"
+  done
+  mkdir "$root/proc" "$root/tmp" && mount -t proc proc "$root/proc"
+  mkdir -p "$root/media/USB" && mount -t tmpfs dayloom-stick "$root/media/USB"
+  cp "$bin" "$root/dayloom"
+  bin=/dayloom
+  in_root=(chroot "$root")
+  HOME=/home/alex
+  own=/tmp
+fi
 source scripts/xvfb.sh
 start_xvfb
 
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
+export XDG_CONFIG_HOME="$own/config" XDG_RUNTIME_DIR="$own/run"
 export QT_QPA_PLATFORM=xcb TZ=UTC LANG=en_US.UTF-8 LC_ALL= LC_CTYPE=C.UTF-8
-mkdir -p "$HOME" "$XDG_CONFIG_HOME/Dayloom" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-# A saved size that shows every line of the calendar.
-printf '[Dayloom]\nProfile type 1 = 20 1F FF FF 00 00 30 01 D8 00 11 00 08 00 30 30 00 30 30 00 00 00\n' \
-  >"$XDG_CONFIG_HOME/Dayloom/profile"
+mkdir -p "$root$HOME" "$root$XDG_CONFIG_HOME" "$root$XDG_RUNTIME_DIR"
+chmod 700 "$root$XDG_RUNTIME_DIR"
 # A file with a stamp to change.
-mkdir -p "$work/Documents"
-head -c 1000 /dev/zero >"$work/Documents/report.txt"
-touch -d '1990-12-21 14:05:36' "$work/Documents/report.txt"
+mkdir -p "$root$HOME/Documents"
+head -c 1000 /dev/zero >"$root$HOME/Documents/report.txt"
+touch -d '1990-12-21 14:05:36' "$root$HOME/Documents/report.txt"
 
 window() {
   local found=""
@@ -38,16 +74,23 @@ window() {
   echo "$found"
 }
 
+# shoot WINDOW FILE [import's options]
 shoot() {
   sleep 0.7  # drawn and settled
-  import -window "$1" "$out/$2"
+  import "${@:3}" -window "$1" "$out/$2"
   echo "wrote docs/screenshots/$2"
 }
 
-cd "$work/Documents"
-faketime -f '@2026-12-14 10:30:00' "$bin" >"$work/dayloom.log" 2>&1 &
-pid=$!
-calendar=$(window Dayloom)
+# The clock started at a fixed instant, in the file's directory.
+start() {
+  "${in_root[@]}" env -C "$HOME/Documents" \
+    "LD_PRELOAD=$(dpkg -L libfaketime | grep -m1 '/libfaketime\.so\.1$')" \
+    "FAKETIME=@2026-12-14 10:30:00" "$bin" >>"$work/dayloom.log" 2>&1 &
+  pid=$!
+  calendar=$(window Dayloom)
+}
+
+start
 shoot "$calendar" calendar.png
 
 xdotool windowfocus --sync "$calendar" key --delay 50 ctrl+c
@@ -58,10 +101,21 @@ xdotool windowfocus --sync "$config" key Escape
 xdotool windowfocus --sync "$calendar" key --delay 50 ctrl+d
 chooser=$(window "Choose File to Datestamp")
 sleep 0.5
+shoot "$chooser" chooser.png
 xdotool windowfocus --sync "$chooser" key --delay 50 Tab Tab r Return
 change=$(window "Change File Date")
 shoot "$change" change-file-date.png
 xdotool windowfocus --sync "$change" key Escape
+xdotool windowfocus --sync "$calendar" key F3
+wait "$pid"
+pid=""
+
+# The same first start under a window manager, its frame in the same size.
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm=$!
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do sleep 0.1; done
+start
+shoot "$calendar" calendar-openbox.png -frame
 xdotool windowfocus --sync "$calendar" key F3
 wait "$pid"
 pid=""

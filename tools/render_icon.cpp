@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/window/resources.h"
+#include "platform/window/session.h"
 #include "resources/directory.h"
 #include "resources/ids.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   }
   // A build step has no display, and needs none to make a pixmap.
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  platform::NameRuntimeDirectory();
   int qtArgc = 1;
   QGuiApplication app(qtArgc, argv);
 

@@ -8,7 +8,7 @@
 #include "calendar/commands.h"
 #include "calendar/holidays.h"
 #include "calendar/tables.h"
-#include "datestamp/datestamp_command.h"
+#include "datestamp/stamp_set.h"
 #include "platform/dos.h"
 #include "platform/vio.h"
 #include "state/app_state.h"
@@ -83,12 +83,11 @@ MRESULT OnPaint(HWND hwnd) {
   return 0;
 }
 
-// Files dropped on the calendar go through Datestamp File one after the
-// other, over the calendar as when it is chosen from the menu.
+// Files dropped on the calendar go through Datestamp File as one set, over
+// the calendar as when it is chosen from the menu.
 MRESULT OnDropFiles(HWND hwnd, MPARAM mp1, MPARAM mp2) {
-  const auto* names = static_cast<const PCSZ*>(PVOIDFROMMP(mp2));
   const LONG count = LONGFROMMP(mp1);
-  for (LONG i = 0; i < count; ++i) DatestampNamedFile(names[i], hwnd);
+  if (count > 0) DatestampNamedFiles(static_cast<const PCSZ*>(PVOIDFROMMP(mp2)), count, hwnd);
   return 0;
 }
 

@@ -5,6 +5,8 @@
 #include "platform/vio.h"
 #include "state/settings.h"
 
+// The country settings, asked of the system once in the life of the
+// process, by the first clock line drawn.
 COUNTRYINFO countryInfo = {};
 USHORT countryInfoLoaded = 0;
 
@@ -32,7 +34,7 @@ Separator SeparatorOf(const CHAR (&field)[2]) {
 }
 
 // The length written into a buffer of kClockBufferSize characters.
-int Formatted(int length) {
+int WrittenLength(int length) {
   constexpr int kLongest = static_cast<int>(kClockBufferSize) - 1;
   return length < 0 ? 0 : (length > kLongest ? kLongest : length);
 }
@@ -67,20 +69,22 @@ int FormatClockDate(const COUNTRYINFO& country, const DATETIME& now, char* out) 
     third = yy;
   }
   const Separator separator = SeparatorOf(country.szDateSeparator);
-  return Formatted(std::snprintf(out, kClockBufferSize, kClockDateFormat, DayNames[now.weekday % 7],
-                                 first, separator.text, second, separator.text, third));
+  return WrittenLength(std::snprintf(out, kClockBufferSize, kClockDateFormat,
+                                     DayNames[now.weekday % 7], first, separator.text, second,
+                                     separator.text, third));
 }
 
 int FormatClockTime(const COUNTRYINFO& country, const DATETIME& now, char* out) {
   const Separator separator = SeparatorOf(country.szTimeSeparator);
   if (country.fsTimeFmt & 1) {
-    return Formatted(std::snprintf(out, kClockBufferSize, kClock24HourFormat, now.hours,
-                                   separator.text, now.minutes, separator.text, now.seconds));
+    return WrittenLength(std::snprintf(out, kClockBufferSize, kClock24HourFormat, now.hours,
+                                       separator.text, now.minutes, separator.text, now.seconds));
   }
   const int hour = (now.hours + 11) % 12 + 1;
   const char half = now.hours < 12 ? 'a' : 'p';
-  return Formatted(std::snprintf(out, kClockBufferSize, kClock12HourFormat, hour, separator.text,
-                                 now.minutes, separator.text, now.seconds, half));
+  return WrittenLength(std::snprintf(out, kClockBufferSize, kClock12HourFormat, hour,
+                                     separator.text, now.minutes, separator.text, now.seconds,
+                                     half));
 }
 
 void DrawClockLine(HVPS hvps) {

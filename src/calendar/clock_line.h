@@ -6,11 +6,6 @@
 #include "platform/dos.h"
 #include "platform/os2def.h"
 
-// Read from the system once per process, on the first clock line drawn.
-// Tests may zero both to have the next line ask again.
-extern COUNTRYINFO countryInfo;
-extern USHORT countryInfoLoaded;
-
 inline constexpr PCSZ DayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
 inline constexpr PCSZ kClockDateFormat = "%s %d%s%02d%s%02d";

@@ -1,6 +1,7 @@
 // Commands of the menu and the accelerators, and the About box.
 #include "calendar/commands.h"
 
+#include "calendar/tables.h"
 #include "config/config_dialog.h"
 #include "datestamp/datestamp_command.h"
 #include "platform/dlg.h"
@@ -9,9 +10,6 @@
 #include "state/app_state.h"
 
 namespace {
-
-constexpr SHORT kFirstYear = 1800;
-constexpr SHORT kLastYear = 2050;
 
 void Repaint(HWND hwnd) {
   WinInvalidateRect(hwnd, nullptr, FALSE);
@@ -24,8 +22,8 @@ void Refuse() {
 // The month commands stop at the ends of the calendar as the year commands
 // do; from a month outside it (a clock past 2050) they still step inwards.
 void NextMonth() {
-  if (AppState.displayedYear > kLastYear ||
-      (AppState.displayedYear == kLastYear && AppState.displayedMonth == 12)) {
+  if (AppState.displayedYear > kLastCalendarYear ||
+      (AppState.displayedYear == kLastCalendarYear && AppState.displayedMonth == 12)) {
     Refuse();
   } else if (AppState.displayedMonth == 12) {
     AppState.displayedMonth = 1;
@@ -36,8 +34,8 @@ void NextMonth() {
 }
 
 void PreviousMonth() {
-  if (AppState.displayedYear < kFirstYear ||
-      (AppState.displayedYear == kFirstYear && AppState.displayedMonth == 1)) {
+  if (AppState.displayedYear < kFirstCalendarYear ||
+      (AppState.displayedYear == kFirstCalendarYear && AppState.displayedMonth == 1)) {
     Refuse();
   } else if (AppState.displayedMonth == 1) {
     AppState.displayedMonth = 12;
@@ -48,20 +46,20 @@ void PreviousMonth() {
 }
 
 void NextYear() {
-  if (AppState.displayedYear < kLastYear) {
+  if (AppState.displayedYear < kLastCalendarYear) {
     ++AppState.displayedYear;
   } else {
     Refuse();
-    AppState.displayedYear = kLastYear;
+    AppState.displayedYear = kLastCalendarYear;
   }
 }
 
 void PreviousYear() {
-  if (AppState.displayedYear > kFirstYear) {
+  if (AppState.displayedYear > kFirstCalendarYear) {
     --AppState.displayedYear;
   } else {
     Refuse();
-    AppState.displayedYear = kFirstYear;
+    AppState.displayedYear = kFirstCalendarYear;
   }
 }
 

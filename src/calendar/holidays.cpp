@@ -21,9 +21,6 @@ constexpr bool DaysAre(const std::array<int, kCalendarTypeCount>& expected, bool
 static_assert(DaysAre({4, 3, 2, 1, 7, 6, 5, 3, 2, 1, 7, 6, 5, 4}, false));
 static_assert(DaysAre({23, 22, 28, 27, 26, 25, 24, 22, 28, 27, 26, 25, 24, 23}, true));
 
-// Common-year lengths of January to November.
-constexpr int kCommonMonthLength[11] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30};
-
 }  // namespace
 
 int NextHolidayIndex() {
@@ -64,8 +61,8 @@ int ShoppingDaysUntilChristmas() {
     // The following year's 29 February, by the Gregorian rule (2100 has none).
     return 32 - day + 358 + (IsLeapYear(now.year + 1) ? 1 : 0);
   }
-  int count = kCommonMonthLength[month - 1] - day + 1;
-  for (int m = month + 1; m <= 11; ++m) count += kCommonMonthLength[m - 1];
+  int count = MonthLength(month, false) - day + 1;
+  for (int m = month + 1; m <= 11; ++m) count += MonthLength(m, false);
   count += 24;
   if (month <= 2 && IsLeapYear(now.year)) ++count;
   return count;

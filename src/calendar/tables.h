@@ -7,21 +7,20 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/gregorian.h"
 #include "platform/os2def.h"
 #include "resources/month_names.h"
 
-inline constexpr int kFirstTableYear = 1800;
-inline constexpr int kLastTableYear = 2050;
-inline constexpr std::size_t kYearCount = kLastTableYear - kFirstTableYear + 1;
+// The calendar's range, January 1800 to December 2050: the years the
+// tables hold and the months the commands reach.
+inline constexpr int kFirstCalendarYear = 1800;
+inline constexpr int kLastCalendarYear = 2050;
+inline constexpr std::size_t kYearCount = kLastCalendarYear - kFirstCalendarYear + 1;
 
 inline constexpr int kCalendarTypeCount = 14;  // 1..7 common, 8..14 leap
 inline constexpr int kBlockCount = 28;
 inline constexpr int kGridRows = 6;
 inline constexpr int kGridRowLength = 21;  // seven cells of three characters
-
-constexpr bool IsLeapYear(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
 
 constexpr int FloorMod(int value, int divisor) {
   const int rest = value % divisor;
@@ -40,11 +39,6 @@ constexpr USHORT CalendarTypeOfYear(int year) {
   return static_cast<USHORT>(WeekdayOfNewYear(year) + 1 + (IsLeapYear(year) ? 7 : 0));
 }
 
-constexpr int MonthLength(int month, bool leap) {
-  constexpr int kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return kLengths[month - 1] + (month == 2 && leap ? 1 : 0);
-}
-
 // Monday-first column (Monday 0 .. Sunday 6) of the 1st of a month in a year
 // of the given type.
 constexpr int FirstColumnOf(int type, int month) {
@@ -58,7 +52,7 @@ constexpr int FirstColumnOf(int type, int month) {
 constexpr std::array<USHORT, kYearCount> MakeYearTypeTable() {
   std::array<USHORT, kYearCount> table{};
   for (std::size_t i = 0; i < kYearCount; ++i) {
-    table[i] = CalendarTypeOfYear(kFirstTableYear + static_cast<int>(i));
+    table[i] = CalendarTypeOfYear(kFirstCalendarYear + static_cast<int>(i));
   }
   return table;
 }
@@ -107,8 +101,8 @@ static_assert(sizeof(WeekHeader) == kGridRowLength + 1);
 // The type of a year. Years outside the table (a clock past 2050, a step past
 // either end) get the same rule computed, so nothing reads outside the table.
 constexpr USHORT YearTypeOf(int year) {
-  if (year < kFirstTableYear || year > kLastTableYear) return CalendarTypeOfYear(year);
-  return YearTypeTable[static_cast<std::size_t>(year - kFirstTableYear)];
+  if (year < kFirstCalendarYear || year > kLastCalendarYear) return CalendarTypeOfYear(year);
+  return YearTypeTable[static_cast<std::size_t>(year - kFirstCalendarYear)];
 }
 
 // type 1..14, month 1..12.

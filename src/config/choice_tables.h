@@ -6,7 +6,9 @@
 #include <cstddef>
 
 #include "platform/dlg.h"
+#include "platform/dos.h"
 #include "platform/os2def.h"
+#include "resources/month_names.h"
 
 // Fixed-width slots, each a NUL-terminated string padded with NULs.
 template <std::size_t Width>
@@ -62,17 +64,26 @@ constexpr ChoiceTable<Width, Count> TextTable(const char* const (&texts)[Count])
   return table;
 }
 
+// A placeholder at position 0, then the texts.
+template <std::size_t Width, std::size_t Count, std::size_t Length>
+constexpr ChoiceTable<Width, Count + 1> TextTable(const char* placeholder,
+                                                  const char (&texts)[Count][Length]) {
+  ChoiceTable<Width, Count + 1> table{};
+  table[0] = SlotOf<Width>(placeholder);
+  for (std::size_t i = 0; i < Count; ++i) table[i + 1] = SlotOf<Width>(texts[i]);
+  return table;
+}
+
 }  // namespace choice_detail
 
 inline constexpr auto HourChoiceTable = choice_detail::NumberTable<3, 25>(0);
 inline constexpr auto MinuteChoiceTable = choice_detail::NumberTable<3, 61>(0);
-inline constexpr auto YearChoiceTable = choice_detail::NumberTable<5, 21>(1980);
+// The stamps' first years, 1980 to 2000: position = the FDATE year field.
+inline constexpr auto YearChoiceTable = choice_detail::NumberTable<5, 21>(FDATE_FIRST_YEAR);
 inline constexpr auto DayChoiceTable = choice_detail::NumberTable<3, 32>(1, "--");
 
-inline constexpr const char* kMonthChoices[] = {
-    "-None-", "January", "February",  "March",   "April",    "May",     "June",
-    "July",   "August",  "September", "October", "November", "December"};
-inline constexpr auto MonthChoiceTable = choice_detail::TextTable<10>(kMonthChoices);
+// "-None-", then the month names: position = month number.
+inline constexpr auto MonthChoiceTable = choice_detail::TextTable<10>("-None-", MonthNames);
 
 // Position = colour number, the value of one nibble of a cell attribute.
 inline constexpr const char* kColourChoices[] = {

@@ -24,8 +24,8 @@ struct PendingConfig {
 PendingConfig pendingConfig;
 
 // A list box's selection and a check box's click share the code.
-constexpr USHORT kChosen = 1;
-static_assert(LN_SELECT == kChosen && BN_CLICKED == kChosen);
+constexpr USHORT kSelectedOrClicked = 1;
+static_assert(LN_SELECT == kSelectedOrClicked && BN_CLICKED == kSelectedOrClicked);
 
 // The entries of CellSizeTable that the list offers after "8 x 8": position p
 // (from 1) is entry p + first - 1, which is also where the lookup starts.
@@ -175,7 +175,7 @@ MRESULT ControlNotification(HWND hwndDlg, USHORT msg, MPARAM mp1, MPARAM mp2) {
   }
   // A list with nothing selected has no value to take.
   const bool hasValue = !IsListBox(id) || position >= 0;
-  if (code == kChosen && hasValue && ActOnControl(id, position)) return 0;
+  if (code == kSelectedOrClicked && hasValue && ActOnControl(id, position)) return 0;
   return WinDefDlgProc(hwndDlg, msg, mp1, mp2);
 }
 

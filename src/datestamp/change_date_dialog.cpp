@@ -18,7 +18,7 @@ namespace {
 // positions selected in their lists.
 struct DateChoice {
   DATETIME openedAt;    // the clock when the dialog opened
-  USHORT chosenYear;    // years since 1980
+  USHORT chosenYear;    // years since FDATE_FIRST_YEAR
   USHORT chosenMonth;   // 1..12, 0 for "-None-"
   USHORT chosenDay;     // 1..31, 0 for "--"
   USHORT chosenHour;    // 0..24
@@ -27,9 +27,6 @@ struct DateChoice {
 };
 
 DateChoice dateChoice;
-
-// The years a stamp can hold.
-constexpr unsigned kLastStampYear = kFirstStampYear + 127;
 
 // The six numbers of a stamp, three blanks between date and time.
 void SetStampText(HWND hwndDlg, USHORT id, FDATE date, FTIME time, bool trailingBlank) {
@@ -154,13 +151,13 @@ void WriteChosenStamp(HWND hwndDlg) {
   FILESTATUS& working = AppState.workingStatus;
   if (dateChoice.useCurrentDate) {
     const DATETIME& at = dateChoice.openedAt;
-    if (at.year < kFirstStampYear || at.year > kLastStampYear) {
+    if (at.year < FDATE_FIRST_YEAR || at.year > FDATE_LAST_YEAR) {
       // A clock no stamp can hold (a board without a clock starts in 1970)
       // gives no stamp, which the write-back refuses: its year would wrap.
       working.fdateLastWrite = FDATE{0};
       working.ftimeLastWrite = FTIME{0};
     } else {
-      working.fdateLastWrite = MakeFDate(at.day, at.month, at.year - kFirstStampYear);
+      working.fdateLastWrite = MakeFDate(at.day, at.month, at.year - FDATE_FIRST_YEAR);
       working.ftimeLastWrite = MakeFTime(at.seconds / 2u, at.minutes, at.hours);
     }
     // Which of the two instants of a repeated hour the dialog opened at.

@@ -8,7 +8,6 @@
 
 #include "datestamp/change_date_dialog.h"
 #include "datestamp/file_chooser.h"
-#include "datestamp/file_status_access.h"
 #include "datestamp/stamp_text.h"
 #include "platform/dlg.h"
 #include "resources/ids.h"
@@ -16,55 +15,63 @@
 
 namespace {
 
-constexpr PCSZ kConfirmationFormat =
-    "Date and time changed to\n     %02d-%02d-%02d  %02d:%02d:%02d";
-
-void Tell(HWND hwndClient, PCSZ text, PCSZ title, USHORT style) {
+void ShowBox(HWND hwndClient, PCSZ text, PCSZ title, USHORT style) {
   WinMessageBox(HWND_DESKTOP, hwndClient, text, title, 0, style);
 }
 
 void Confirm(HWND hwndClient) {
-  const FDATE date = AppState.workingStatus.fdateLastWrite;
-  const FTIME time = AppState.workingStatus.ftimeLastWrite;
+  char stamp[kConfirmedStampSize];
+  ConfirmedStampText(AppState.workingStatus.fdateLastWrite, AppState.workingStatus.ftimeLastWrite,
+                     stamp);
   char text[80];
-  std::snprintf(text, sizeof text, kConfirmationFormat, FDateMonth(date), FDateDay(date),
-                ConfirmedYear(date), FTimeHours(time), FTimeMinutes(time), FTimeTwoSecs(time) * 2);
-  Tell(hwndClient, text, AppState.fileName, MB_OK);
+  std::snprintf(text, sizeof text, "Date and time changed to\n     %s", stamp);
+  ShowBox(hwndClient, text, AppState.fileName, MB_OK);
 }
 
 // The command's steps for the file in chosenPath, from the read to the
-// confirmation; TRUE once it was stamped.
-BOOL StampChosenFile(HWND hwndOwner) {
-  if (!ReadFileStatus(AppState.chosenPath, hwndOwner)) {
-    Tell(hwndOwner, "Unable to access the file", AppState.chosenPath, MB_OK | MB_ICONHAND);
+// confirmation (left out when fConfirm is FALSE); TRUE once it was stamped.
+BOOL StampChosenFile(HWND hwndOwner, BOOL fConfirm, StampFailure* pWhy) {
+  if (!ReadFileStatus(AppState.chosenPath, hwndOwner, pWhy)) {
+    ShowBox(hwndOwner, "Unable to access the file", AppState.chosenPath, MB_OK | MB_ICONHAND);
     return FALSE;
   }
   if (WinDlgBox(HWND_DESKTOP, hwndOwner, CHANGEDATEDLGPROC, NULLHANDLE, DLG_CHANGE_DATE, nullptr) !=
-      TRUE)
-    return FALSE;
-  if (!WriteFileStatus(AppState.chosenPath, hwndOwner)) {
-    Tell(hwndOwner, "Error updating file information", AppState.fileName, MB_OK | MB_ICONHAND);
+      TRUE) {
+    *pWhy = {StampStep::kCancelled, NO_ERROR};
     return FALSE;
   }
-  Confirm(hwndOwner);
+  if (!WriteFileStatus(AppState.chosenPath, hwndOwner, pWhy)) {
+    ShowBox(hwndOwner, "Error updating file information", AppState.fileName, MB_OK | MB_ICONHAND);
+    return FALSE;
+  }
+  if (fConfirm) Confirm(hwndOwner);
   return TRUE;
 }
 
 }  // namespace
 
 void RunDatestamp(HWND hwndClient) {
+  StampFailure why;
   if (WinDlgBox(HWND_DESKTOP, hwndClient, FILEDLGPROC, NULLHANDLE, DLG_CHOOSE_FILE, nullptr) ==
       kFileChosen)
-    StampChosenFile(hwndClient);
+    StampChosenFile(hwndClient, TRUE, &why);
+}
+
+BOOL StampNamedFile(PCSZ pszName, HWND hwndOwner, BOOL fConfirm, StampFailure* pWhy) {
+  // A name that cannot be qualified (empty, or too long to hold) fails as
+  // its open would.
+  if (const USHORT rc =
+          DosQPathInfo(pszName, FIL_QUERYFULLNAME, AppState.chosenPath, CCHMAXPATH, 0);
+      rc != NO_ERROR) {
+    *pWhy = {StampStep::kName, rc};
+    WinAlarm(HWND_DESKTOP, WA_WARNING);
+    ShowBox(hwndOwner, "Unable to access the file", pszName, MB_OK | MB_ICONHAND);
+    return FALSE;
+  }
+  return StampChosenFile(hwndOwner, fConfirm, pWhy);
 }
 
 BOOL DatestampNamedFile(PCSZ pszName, HWND hwndOwner) {
-  // A name that cannot be qualified (empty, or too long to hold) fails as
-  // its open would.
-  if (DosQPathInfo(pszName, FIL_QUERYFULLNAME, AppState.chosenPath, CCHMAXPATH, 0) != NO_ERROR) {
-    WinAlarm(HWND_DESKTOP, WA_WARNING);
-    Tell(hwndOwner, "Unable to access the file", pszName, MB_OK | MB_ICONHAND);
-    return FALSE;
-  }
-  return StampChosenFile(hwndOwner);
+  StampFailure why;
+  return StampNamedFile(pszName, hwndOwner, TRUE, &why);
 }

@@ -26,8 +26,6 @@ constexpr char kParentEntry[] = "..";
 constexpr char kSelfEntry[] = ".";
 constexpr char kWildcards[] = "*?";
 
-constexpr USHORT kDriveMapBits = 32;
-
 // What a full list says after its last item: how many of the names that
 // sort after it it leaves out, and how to reach them.
 struct LeftOutNote {
@@ -404,7 +402,7 @@ void FillDriveList(HWND hwndDlg, char (&currentPath)[CCHMAXPATH]) {
   RefreshCurrentPath(currentPath);
   EmptyList(hwndDlg, IDC_DRIVES);
   SHORT currentPosition = LIT_NONE;
-  for (USHORT bit = 0; bit < kDriveMapBits; ++bit) {
+  for (USHORT bit = 0; bit < MAX_DRIVES; ++bit) {
     if ((map & (ULONG{1} << bit)) == 0) continue;
     const auto drive = static_cast<USHORT>(bit + 1);
     char root[CCHMAXPATH] = {};

@@ -29,54 +29,76 @@ void CopyName(PCSZ pszName, char (&target)[CCHMAXPATH]) {
   std::snprintf(target, sizeof target, "%s", pszName);
 }
 
+void SetWhy(StampFailure* pWhy, StampFailure why) {
+  if (pWhy != nullptr) *pWhy = why;
+}
+
 }  // namespace
 
-USHORT ReadFileStatus(PCSZ pszName, HWND hwndOwner) {
+StampFailure QueryFileStatus(PCSZ pszName, FILESTATUS* pAsRead, FILESTATUS* pStatus) {
   HFILE hf = 0;
-  if (OpenFile(pszName, kReadMode, &hf) != NO_ERROR) {
+  if (const USHORT rc = OpenFile(pszName, kReadMode, &hf); rc != NO_ERROR)
+    return {StampStep::kOpenToRead, rc};
+  if (pAsRead != nullptr) DosQFileInfo(hf, FIL_STANDARD, pAsRead, sizeof(FILESTATUS));
+  const USHORT rc = DosQFileInfo(hf, FIL_STANDARD, pStatus, sizeof(FILESTATUS));
+  DosClose(hf);
+  return rc == NO_ERROR ? StampFailure{} : StampFailure{StampStep::kQuery, rc};
+}
+
+StatusUpdate UpdateFileStatus(PCSZ pszName, const FILESTATUS& status) {
+  StatusUpdate result;
+  HFILE hf = 0;
+  result.openRc = OpenFile(pszName, kUpdateMode, &hf);
+  if (result.openRc != NO_ERROR) return result;
+  // Only the last-write stamp goes back: the others stay zero, which leaves
+  // them as the file has them now, even if another process moved them since.
+  FILESTATUS update{};
+  update.fdateLastWrite = status.fdateLastWrite;
+  update.ftimeLastWrite = status.ftimeLastWrite;
+  update.timezoneLastWrite = status.timezoneLastWrite;
+  // An all-zero stamp names no time, but the platform would read it as
+  // "leave it" and report success with nothing written.
+  const bool noTime = update.fdateLastWrite.value == 0 && update.ftimeLastWrite.value == 0;
+  result.updateRc = noTime ? ERROR_INVALID_PARAMETER
+                           : DosSetFileInfo(hf, FIL_STANDARD, &update, sizeof(FILESTATUS));
+  result.closeRc = DosClose(hf);
+  return result;
+}
+
+StampFailure FirstFailureOf(const StatusUpdate& update) {
+  if (update.openRc != NO_ERROR) return {StampStep::kOpenToUpdate, update.openRc};
+  if (update.updateRc != NO_ERROR) return {StampStep::kUpdate, update.updateRc};
+  if (update.closeRc != NO_ERROR) return {StampStep::kClose, update.closeRc};
+  return {};
+}
+
+USHORT ReadFileStatus(PCSZ pszName, HWND hwndOwner, StampFailure* pWhy) {
+  const StampFailure why =
+      QueryFileStatus(pszName, &AppState.statusAsRead, &AppState.workingStatus);
+  SetWhy(pWhy, why);
+  if (why.step == StampStep::kOpenToRead) {
     WinAlarm(HWND_DESKTOP, WA_WARNING);
     return 0;
   }
   CopyName(pszName, AppState.fileName);
-  USHORT result = 1;
-  DosQFileInfo(hf, FIL_STANDARD, &AppState.statusAsRead, sizeof(FILESTATUS));
-  const USHORT rc = DosQFileInfo(hf, FIL_STANDARD, &AppState.workingStatus, sizeof(FILESTATUS));
-  if (rc != NO_ERROR) {
+  if (why.step == StampStep::kQuery) {
     WinAlarm(HWND_DESKTOP, WA_WARNING);
-    ShowFailure(hwndOwner, pszName, "Error %d accessing file information", rc);
-    result = 0;
-  }
-  DosClose(hf);
-  return result;
-}
-
-USHORT WriteFileStatus(PCSZ pszName, HWND hwndOwner) {
-  USHORT result = 1;
-  HFILE hf = 0;
-  USHORT rc = OpenFile(pszName, kUpdateMode, &hf);
-  if (rc != NO_ERROR) {
-    ShowFailure(hwndOwner, pszName, "Error %d accessing file for update", rc);
+    ShowFailure(hwndOwner, pszName, "Error %d accessing file information", why.rc);
     return 0;
   }
-  // Only the last-write stamp goes back: the others stay zero, which leaves
-  // them as the file has them now, even if another process moved them since.
-  FILESTATUS update{};
-  update.fdateLastWrite = AppState.workingStatus.fdateLastWrite;
-  update.ftimeLastWrite = AppState.workingStatus.ftimeLastWrite;
-  update.timezoneLastWrite = AppState.workingStatus.timezoneLastWrite;
-  // An all-zero stamp names no time, but the platform would read it as
-  // "leave it" and report success with nothing written.
-  const bool noTime = update.fdateLastWrite.value == 0 && update.ftimeLastWrite.value == 0;
-  rc = noTime ? ERROR_INVALID_PARAMETER
-              : DosSetFileInfo(hf, FIL_STANDARD, &update, sizeof(FILESTATUS));
-  if (rc != NO_ERROR) {
-    ShowFailure(hwndOwner, pszName, "Error %d updating file information", rc);
-    result = 0;
+  return 1;
+}
+
+USHORT WriteFileStatus(PCSZ pszName, HWND hwndOwner, StampFailure* pWhy) {
+  const StatusUpdate update = UpdateFileStatus(pszName, AppState.workingStatus);
+  SetWhy(pWhy, FirstFailureOf(update));
+  if (update.openRc != NO_ERROR) {
+    ShowFailure(hwndOwner, pszName, "Error %d accessing file for update", update.openRc);
+    return 0;
   }
-  rc = DosClose(hf);
-  if (rc != NO_ERROR) {
-    ShowFailure(hwndOwner, pszName, "Error %d closing file", rc);
-    result = 0;
-  }
-  return result;
+  if (update.updateRc != NO_ERROR)
+    ShowFailure(hwndOwner, pszName, "Error %d updating file information", update.updateRc);
+  if (update.closeRc != NO_ERROR)
+    ShowFailure(hwndOwner, pszName, "Error %d closing file", update.closeRc);
+  return update.updateRc == NO_ERROR && update.closeRc == NO_ERROR ? 1 : 0;
 }

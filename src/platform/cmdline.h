@@ -17,7 +17,9 @@ struct CMDLINEUSAGE {
 // What the command line asks for.
 inline constexpr USHORT CMDLINE_RUN = 0;       // go on, with the files named (if any)
 inline constexpr USHORT CMDLINE_ANSWERED = 1;  // help or version printed: end with status 0
-inline constexpr USHORT CMDLINE_REFUSED = 2;   // one line and the usage on stderr: end with 1
+// One line on stderr (and the usage, for an unknown option), or help or
+// version that could not be written whole: end with 1.
+inline constexpr USHORT CMDLINE_REFUSED = 2;
 
 struct CMDLINE {
   USHORT action;
@@ -25,7 +27,8 @@ struct CMDLINE {
   const PCSZ* apszFiles;  // the names, the bytes as given, in their order
 };
 
-// Reads argc and argv as main() has them. The names of files are moved to
-// the front of argv, behind argv[0], and apszFiles points at the first; "--"
-// makes every argument after it a name, and "-" alone is a name.
+// Reads argc and argv as main() has them; a standard stream that is closed
+// is held open on /dev/null from then on (and what is printed to it fails). The names of files are
+// moved to the front of argv, behind argv[0], and apszFiles points at the first; "--" makes every
+// argument after it a name, and "-" alone is a name.
 CMDLINE PlatformReadCommandLine(int argc, char** argv, const CMDLINEUSAGE& usage);

@@ -136,9 +136,14 @@ constexpr USHORT FDateDay(FDATE d) {
 constexpr USHORT FDateMonth(FDATE d) {
   return dos_packing::Get(d.value, dos_packing::kMonth);
 }
-constexpr USHORT FDateYear(FDATE d) {  // years since 1980
+constexpr USHORT FDateYear(FDATE d) {  // years since FDATE_FIRST_YEAR
   return dos_packing::Get(d.value, dos_packing::kYear);
 }
+// The calendar years a stamp can hold: its year field counts them from
+// 1980, in 7 bits.
+inline constexpr int FDATE_FIRST_YEAR = 1980;
+inline constexpr int FDATE_LAST_YEAR = FDATE_FIRST_YEAR + (1 << dos_packing::kYear.width) - 1;
+static_assert(FDATE_LAST_YEAR == 2107);
 
 constexpr FTIME MakeFTime(unsigned twosecs, unsigned minutes, unsigned hours) {
   using namespace dos_packing;
@@ -232,7 +237,9 @@ inline constexpr USHORT FILE_EXISTED = 0x0001;
 
 struct EAOP;  // extended attributes: none on this system, always null
 
-// The current drive and the map of present drives (bit 0 = drive 1).
+// The current drive and the map of present drives (bit 0 = drive 1). The
+// map has a bit for each drive there can be.
+inline constexpr USHORT MAX_DRIVES = 8 * sizeof(ULONG);
 USHORT DosQCurDisk(USHORT* pusDisk, ULONG* pulLogicalDrives);
 // Makes a drive of the last DosQCurDisk current, at its own current
 // directory (its root when that directory has gone).

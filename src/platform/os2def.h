@@ -73,16 +73,10 @@ constexpr USHORT USHORT2FROMMP(MPARAM mp) {
 constexpr LONG LONGFROMMP(MPARAM mp) {
   return static_cast<LONG>(static_cast<ULONG>(mp));
 }
-constexpr HWND HWNDFROMMP(MPARAM mp) {
-  return static_cast<HWND>(mp);
-}
 inline void* PVOIDFROMMP(MPARAM mp) {
   return reinterpret_cast<void*>(mp);
 }
 
-constexpr MRESULT MRFROMSHORT(SHORT s) {
-  return static_cast<USHORT>(s);
-}
 constexpr MRESULT MRFROMLONG(LONG l) {
   return static_cast<ULONG>(l);
 }

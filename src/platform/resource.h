@@ -29,7 +29,6 @@ struct MenuTemplate {
 // Accelerator flags and the virtual keys the program binds.
 inline constexpr USHORT AF_CHAR = 0x0001;
 inline constexpr USHORT AF_VIRTUALKEY = 0x0002;
-inline constexpr USHORT AF_SCANCODE = 0x0004;
 inline constexpr USHORT AF_SHIFT = 0x0008;
 inline constexpr USHORT AF_CONTROL = 0x0010;
 inline constexpr USHORT AF_ALT = 0x0020;
@@ -64,7 +63,6 @@ struct IconResource {
 };
 
 // Window classes of dialog controls.
-inline constexpr ULONG WC_FRAME = 0xFFFF0001;
 inline constexpr ULONG WC_BUTTON = 0xFFFF0003;
 inline constexpr ULONG WC_STATIC = 0xFFFF0005;
 inline constexpr ULONG WC_ENTRYFIELD = 0xFFFF0006;

@@ -18,6 +18,11 @@ inline constexpr USHORT DISPLAY_EGA = 2;
 inline constexpr USHORT DISPLAY_VGA = 3;
 inline constexpr USHORT DISPLAY_8514A = 7;
 
+// The 16 colours an attribute's nibble names, as 0xRRGGBB.
+inline constexpr ULONG VIO_COLOURS[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
 USHORT VioCreatePS(HVPS* phvps, SHORT sDepth, SHORT sWidth, SHORT sFormat, SHORT sAttrs,
                    HVPS hvpsReserved);
 USHORT VioAssociate(HDC hdc, HVPS hvps);

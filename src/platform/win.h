@@ -102,7 +102,6 @@ inline constexpr USHORT SWP_RESTORE = 0x1000;
 
 // Message box styles and answers.
 inline constexpr USHORT MB_OK = 0x0000;
-inline constexpr USHORT MB_NOICON = 0x0000;
 inline constexpr USHORT MB_ICONQUESTION = 0x0010;
 inline constexpr USHORT MB_ICONEXCLAMATION = 0x0020;
 inline constexpr USHORT MB_ICONASTERISK = 0x0030;
@@ -123,6 +122,41 @@ BOOL WinGetMsg(HAB hab, QMSG* pqmsg, HWND hwndFilter, USHORT msgFilterFirst, USH
 MRESULT WinDispatchMsg(HAB hab, const QMSG* pqmsg);
 BOOL WinPostMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
 MRESULT WinSendMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
+// Milliseconds since the queue was made, as QMSG.time counts them: a clock
+// that only goes forward, for how long something has taken.
+ULONG WinGetCurrentTime(HAB hab);
+
+// Hooks: procedures that a program sets to watch its windows' messages and
+// the moments its loops would wait, after the old system's WinSetHook. The
+// hooks of a kind are called in turn, the one set last first; a hook that
+// returns TRUE ends the turn. A procedure set again for its kind is not
+// called twice.
+struct SMHSTRUCT {
+  MPARAM mp2;
+  MPARAM mp1;
+  USHORT msg;
+  HWND hwnd;
+};
+using PFN = void (*)();
+// A message sent to a window procedure (WinSendMsg, or one the loop sends
+// in its turn), before the procedure has it.
+inline constexpr SHORT HK_SENDMSG = 0;
+using PFNSENDMSGHOOK = void (*)(HAB hab, const SMHSTRUCT* psmh);
+// A message the queue hands out (WinGetMsg, a modal loop: posted messages
+// and WM_PAINT), before it is returned or dispatched; TRUE drops it.
+inline constexpr SHORT HK_INPUT = 1;
+using PFNINPUTHOOK = BOOL (*)(HAB hab, QMSG* pqmsg);
+// This platform's own: a loop has nothing to hand out and would wait for
+// input. hwndModal is the dialog whose loop it is (WinProcessDlg), else
+// NULLHANDLE (WinGetMsg, a message box); fFirst is TRUE the first time this
+// run of the loop would wait (for WinGetMsg, since its queue was made).
+// TRUE: the hook did something, so the loop looks again before it waits.
+inline constexpr SHORT HK_IDLE = 32;
+using PFNIDLEHOOK = BOOL (*)(HAB hab, HWND hwndModal, BOOL fFirst);
+// pfnHook is a procedure of its kind's type; hmq NULLHANDLE is the queue of
+// the thread, the one queue there is; hmod is NULLHANDLE.
+BOOL WinSetHook(HAB hab, HMQ hmq, SHORT iHook, PFN pfnHook, HMODULE hmod);
+BOOL WinReleaseHook(HAB hab, HMQ hmq, SHORT iHook, PFN pfnHook, HMODULE hmod);
 
 // Windows.
 BOOL WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle,
@@ -153,7 +187,9 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL* prclPaint);
 BOOL WinEndPaint(HPS hps);
 BOOL WinInvalidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren);
 
-// Timer.
+// Timer. A timeout of 0 posts WM_TIMER at every turn of the loop, so that
+// work done in its slices goes on while input, paints and the other timers
+// still have their turn between them.
 USHORT WinStartTimer(HAB hab, HWND hwnd, USHORT idTimer, USHORT dtTimeout);
 BOOL WinStopTimer(HAB hab, HWND hwnd, USHORT idTimer);
 

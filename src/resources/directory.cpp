@@ -7,9 +7,10 @@ namespace {
 const MenuTemplate kMenus[] = {MainMenu};
 const AccelTable kAccelTables[] = {MainAccelerators};
 const IconResource kIcons[] = {MainIcon};
-const DlgTemplate* const kDialogs[] = {&AboutDialogTemplate, &ConfigDialogTemplate,
-                                       &ChooseFileDialogTemplate, &ChangeDateDialogTemplate,
-                                       &DatestampHelpDialogTemplate};
+const DlgTemplate* const kDialogs[] = {&AboutDialogTemplate,         &ConfigDialogTemplate,
+                                       &ChooseFileDialogTemplate,    &ChangeDateDialogTemplate,
+                                       &DatestampHelpDialogTemplate, &SameStampDialogTemplate,
+                                       &StampSetDialogTemplate};
 
 }  // namespace
 

@@ -3,18 +3,15 @@
 // compile time.
 #include <array>
 
+#include "platform/vio.h"
 #include "resources/ids.h"
 #include "resources/templates.h"
 
 namespace {
 
 constexpr int kSize = 64;
+// Colours of the character surface's table (VIO_COLOURS).
 constexpr BYTE kBlack = 0, kBlue = 9, kDarkGray = 8, kWhite = 15;
-
-// The classic sixteen colours, in attribute order.
-constexpr ULONG kPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 // "JAN" in a 5 x 7 font, drawn at twice its size.
 constexpr const char* kLetters[3][7] = {
@@ -77,4 +74,4 @@ static_assert(Pel(0, 0) == kBlue && Pel(32, 40) != kWhite && Pel(kGridLeft, kGri
 
 }  // namespace
 
-const IconResource MainIcon = {ID_RESOURCES, kSize, kSize, 32, 32, kPalette, kColour, kMask};
+const IconResource MainIcon = {ID_RESOURCES, kSize, kSize, 32, 32, VIO_COLOURS, kColour, kMask};

@@ -23,6 +23,8 @@ inline constexpr USHORT DLG_DATESTAMP_HELP = 102;
 inline constexpr USHORT DLG_CHOOSE_FILE = 200;
 inline constexpr USHORT DLG_CONFIG = 300;
 inline constexpr USHORT DLG_CHANGE_DATE = 400;
+inline constexpr USHORT DLG_SAME_STAMP = 500;
+inline constexpr USHORT DLG_STAMP_SET = 600;
 
 // The file chooser.
 inline constexpr USHORT IDC_DRIVES = 201;
@@ -54,5 +56,17 @@ inline constexpr USHORT IDC_LAST_WRITE = 410;
 inline constexpr USHORT IDC_LAST_ACCESS = 411;
 inline constexpr USHORT IDC_SIZES = 412;
 inline constexpr USHORT IDC_ATTRIBUTE = 413;
+
+// The decision for a set of files, after the first was stamped.
+inline constexpr USHORT IDC_SAME_FILE = 501;
+inline constexpr USHORT IDC_SAME_CHANGED = 502;
+inline constexpr USHORT IDC_SAME_QUESTION = 503;
+inline constexpr USHORT IDC_SAME_FOR_ALL = 504;
+inline constexpr USHORT IDC_ONE_AT_A_TIME = 505;
+
+// The set's progress and its account.
+inline constexpr USHORT IDC_SET_SUMMARY = 601;
+inline constexpr USHORT IDC_SET_LEFT = 602;
+inline constexpr USHORT IDC_SET_NOT_STAMPED = 603;
 
 inline constexpr USHORT ID_NONE = 0xFFFF;  // controls that are never addressed

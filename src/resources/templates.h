@@ -11,3 +11,5 @@ extern const DlgTemplate ConfigDialogTemplate;
 extern const DlgTemplate ChooseFileDialogTemplate;
 extern const DlgTemplate ChangeDateDialogTemplate;
 extern const DlgTemplate DatestampHelpDialogTemplate;
+extern const DlgTemplate SameStampDialogTemplate;
+extern const DlgTemplate StampSetDialogTemplate;

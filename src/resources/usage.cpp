@@ -4,7 +4,8 @@ const CMDLINEUSAGE ProgramUsage = {
     "dayloom",
     DAYLOOM_VERSION,
     "Shows the month with a clock line and the next holiday. Given files, it\n"
-    "gives each a new last-write date and time instead, one after the other.",
+    "gives them a new last-write date and time instead: the first in the\n"
+    "Change File Date dialog, then the others the same, or one at a time.",
     "[file...]",
-    "Files to datestamp: the Change File Date dialog opens for each in turn.",
+    "Files to datestamp as one set, the first in Change File Date.",
 };

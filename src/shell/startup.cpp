@@ -1,7 +1,7 @@
 #include "shell/startup.h"
 
 #include "calendar/client_window.h"
-#include "datestamp/datestamp_command.h"
+#include "datestamp/stamp_set.h"
 #include "platform/cmdline.h"
 #include "platform/win.h"
 #include "resources/ids.h"
@@ -41,16 +41,13 @@ void RunCalendar() {
   WinDestroyWindow(hwndFrame);
 }
 
-// Files named on the command line go through Datestamp File one after the
-// other, and the calendar never opens. With no window of the program's own
-// the desktop owns each dialog and box: each is a top-level window that the
-// window manager lists, places and gives the keyboard, as it would any
-// program's first window. 0 when every file was stamped.
+// Files named on the command line go through Datestamp File as one set, and
+// the calendar never opens. With no window of the program's own the desktop
+// owns each dialog and box: each is a top-level window that the window
+// manager lists, places and gives the keyboard, as it would any program's
+// first window. 0 when every file was stamped.
 int DatestampFiles(const CMDLINE& line) {
-  bool allStamped = true;
-  for (int i = 0; i < line.cFiles; ++i)
-    if (!DatestampNamedFile(line.apszFiles[i], HWND_DESKTOP)) allStamped = false;
-  return allStamped ? 0 : 1;
+  return DatestampNamedFiles(line.apszFiles, static_cast<ULONG>(line.cFiles), HWND_DESKTOP) ? 0 : 1;
 }
 
 }  // namespace

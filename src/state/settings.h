@@ -1,5 +1,6 @@
-// The settings record: 22 bytes, kept in the user profile as they lie in
-// memory here, 16-bit words little-endian.
+// The settings record: 22 bytes, kept in the user profile field by field in
+// the order of the record, 16-bit words little-endian whatever the host's
+// byte order.
 #pragma once
 
 #include <array>

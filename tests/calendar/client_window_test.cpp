@@ -10,6 +10,7 @@
 #include "platform/surface/surface_widget.h"
 #include "platform/vio.h"
 #include "resources/ids.h"
+#include "support/message_sequence.h"
 #include "support/program_fixture.h"
 
 namespace {
@@ -147,10 +148,10 @@ TEST_P(NavigationTest, StepsAndStopsAtTheBounds) {
       EXPECT_EQ(AppState.displayedYear, step.year) << "command " << step.command;
       EXPECT_EQ(AppState.displayedMonth, step.month) << "command " << step.command;
       EXPECT_EQ(platform_testing::Alarms() == std::vector<USHORT>{WA_NOTE}, step.alarm);
-      bool painted = false;
-      for (const auto& m : platform_testing::RecordedMessages())
-        painted |= m.hwnd == client && m.msg == WM_PAINT;
-      EXPECT_TRUE(painted) << "the window is repainted, in the alarm case as well";
+      // The window is repainted, in the alarm case as well.
+      EXPECT_TRUE(message_sequence::SameMessages({message_sequence::Posted(client, WM_PAINT)},
+                                                 message_sequence::MessagesTo(client, {WM_PAINT})))
+          << "command " << step.command;
     }
   });
 }
@@ -186,7 +187,7 @@ TEST_F(ClientWindowTest, ATickRewritesOnlyTheClockLineAndPaintsNothing) {
     platform_testing::RecordedMessages().clear();
     WinPostMsg(client, WM_TIMER, MPFROMUSHORT(1), MPVOID);
     platform_testing::Pump();
-    for (const auto& m : platform_testing::RecordedMessages()) EXPECT_NE(m.msg, WM_PAINT);
+    EXPECT_TRUE(message_sequence::SameMessages({}, message_sequence::MessagesOf({WM_PAINT})));
     EXPECT_NE(Row(1), before[1]);
     for (USHORT r = 0; r < 20; ++r) {
       if (r == 1) continue;

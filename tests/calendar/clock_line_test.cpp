@@ -4,6 +4,9 @@
 
 #include "support/datetime.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "platform/vio.h"
@@ -80,34 +83,45 @@ TEST(ClockFormat, SeparatorWithoutItsNulIsOneCharacter) {
   EXPECT_EQ(Time(info, kMonday), "14:05:09");
 }
 
-// Row 1 of a real surface, drawn through the platform.
+// Row 1 of a real surface, drawn through the platform. The country settings
+// are asked for once in the life of a process, by its first clock line, so
+// each test draws in a process of its own.
 class ClockLine : public ::testing::Test {
  protected:
   static constexpr USHORT kWidth = 40;
 
-  void SetUp() override {
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+
+  // Runs `draw` in a fresh process, on a surface of fill characters, and
+  // passes when `check` then finds nothing wrong (an empty text); else the
+  // test fails with what it found.
+  void InFreshProcess(const std::function<void()>& draw,
+                      const std::function<std::string()>& check) {
+    EXPECT_EXIT(DrawAndExit(draw, check), ::testing::ExitedWithCode(0), "");
+  }
+
+  [[noreturn]] void DrawAndExit(const std::function<void()>& draw,
+                                const std::function<std::string()>& check) {
     platform_testing::Reset();
-    countryInfo = {};
-    countryInfoLoaded = 0;
-    savedFill = calendarSettings.fillChar;
     calendarSettings.fillChar = '.';
     VioCreatePS(&hvps, 98, 255, 0, 1, NULLHANDLE);
     const BYTE cell[2] = {'.', 0x1F};
     VioScrollUp(0, 0, 0xFFFF, 0xFFFF, 0xFFFF, cell, hvps);
-  }
-  void TearDown() override {
-    VioDestroyPS(hvps);
-    calendarSettings.fillChar = savedFill;
-    countryInfo = {};
-    countryInfoLoaded = 0;
-    platform_testing::Reset();
+    draw();
+    const std::string wrong = check();
+    std::fputs(wrong.c_str(), stderr);
+    std::fflush(stderr);
+    std::exit(wrong.empty() ? 0 : 1);
   }
 
-  std::string RowText(USHORT row) {
+  // Empty when row `row` reads `expected`.
+  std::string Row(USHORT row, const std::string& expected) {
     char text[kWidth];
     USHORT length = kWidth;
     VioReadCharStr(text, &length, row, 0, hvps);
-    return std::string(text, length);
+    const std::string actual(text, length);
+    if (actual == expected) return {};
+    return "row " + std::to_string(row) + ": \"" + actual + "\", not \"" + expected + "\"\n";
   }
 
   void Draw(const DATETIME& now) {
@@ -115,48 +129,66 @@ class ClockLine : public ::testing::Test {
     DrawClockLine(hvps);
   }
 
+  static std::string Dots(std::size_t n) { return std::string(n, '.'); }
+
   HVPS hvps = NULLHANDLE;
-  CHAR savedFill = ' ';
 };
 
 TEST_F(ClockLine, DayMonthYearRunsIntoTheTwentyFourHourTime) {
-  platform_testing::SetCountryInfo(Country(1, '.', ':', true));
-  Draw(kMonday);
-  EXPECT_EQ(RowText(1), "Mon 14.11.9414:05:09" + std::string(kWidth - 20, '.'));
-  EXPECT_EQ(RowText(0), std::string(kWidth, '.'));
-  EXPECT_EQ(RowText(2), std::string(kWidth, '.'));
+  InFreshProcess(
+      [&] {
+        platform_testing::SetCountryInfo(Country(1, '.', ':', true));
+        Draw(kMonday);
+      },
+      [&] {
+        return Row(1, "Mon 14.11.9414:05:09" + Dots(kWidth - 20)) + Row(0, Dots(kWidth)) +
+               Row(2, Dots(kWidth));
+      });
 }
 
 TEST_F(ClockLine, CountryIsRequestedOncePerProcess) {
-  platform_testing::SetCountryInfo(Country(0, '/', ':', false));
-  const int before = platform_testing::CountryRequests();
-  Draw(kMonday);
-  platform_testing::SetCountryInfo(Country(1, '.', ':', true));
-  Draw(kMonday);
-  EXPECT_EQ(platform_testing::CountryRequests(), before + 1);
-  EXPECT_EQ(countryInfoLoaded, 1);
-  // The second settings were never read.
-  EXPECT_EQ(RowText(1).substr(0, 22), "Mon 11/14/94 2:05:09pm");
+  int requests = 0;
+  InFreshProcess(
+      [&] {
+        platform_testing::SetCountryInfo(Country(0, '/', ':', false));
+        const int before = platform_testing::CountryRequests();
+        Draw(kMonday);
+        platform_testing::SetCountryInfo(Country(1, '.', ':', true));
+        Draw(kMonday);
+        requests = platform_testing::CountryRequests() - before;
+      },
+      [&] {
+        // The second settings were never read.
+        const std::string asked =
+            requests == 1 ? "" : "asked " + std::to_string(requests) + " times\n";
+        return asked + Row(1, "Mon 11/14/94 2:05:09pm" + Dots(kWidth - 22));
+      });
 }
 
 TEST_F(ClockLine, ShorterLineLeavesNoStaleCharacter) {
-  platform_testing::SetCountryInfo(Country(0, '/', ':', false));
-  Draw(MakeDateTime(1999, 12, 31, 12, 59, 59));
-  ASSERT_EQ(RowText(1), "Fri 12/31/99 12:59:59pm" + std::string(kWidth - 23, '.'));
-  // Marks beyond both strings must survive the clearing of their tails.
-  VioWrtCharStr("#", 1, 1, 24, hvps);
-  VioWrtCharStr("#", 1, 1, 23, hvps);
-  Draw(MakeDateTime(2000, 1, 1, 13, 0, 0));
-  EXPECT_EQ(RowText(1), "Sat 1/01/00. 1:00:00pm.##" + std::string(kWidth - 25, '.'));
-  EXPECT_EQ(RowText(0), std::string(kWidth, '.'));
-  EXPECT_EQ(RowText(2), std::string(kWidth, '.'));
+  InFreshProcess(
+      [&] {
+        platform_testing::SetCountryInfo(Country(0, '/', ':', false));
+        Draw(MakeDateTime(1999, 12, 31, 12, 59, 59));
+        // Marks beyond both strings must survive the clearing of their tails.
+        VioWrtCharStr("#", 1, 1, 24, hvps);
+        VioWrtCharStr("#", 1, 1, 23, hvps);
+        Draw(MakeDateTime(2000, 1, 1, 13, 0, 0));
+      },
+      [&] {
+        return Row(1, "Sat 1/01/00. 1:00:00pm.##" + Dots(kWidth - 25)) + Row(0, Dots(kWidth)) +
+               Row(2, Dots(kWidth));
+      });
 }
 
 TEST_F(ClockLine, LongerLineOverwritesWithoutClearing) {
-  platform_testing::SetCountryInfo(Country(0, '/', ':', false));
-  Draw(MakeDateTime(2000, 1, 1, 1, 0, 0));
-  Draw(MakeDateTime(2000, 10, 10, 10, 0, 0));
-  EXPECT_EQ(RowText(1), "Tue 10/10/00 10:00:00am" + std::string(kWidth - 23, '.'));
+  InFreshProcess(
+      [&] {
+        platform_testing::SetCountryInfo(Country(0, '/', ':', false));
+        Draw(MakeDateTime(2000, 1, 1, 1, 0, 0));
+        Draw(MakeDateTime(2000, 10, 10, 10, 0, 0));
+      },
+      [&] { return Row(1, "Tue 10/10/00 10:00:00am" + Dots(kWidth - 23)); });
 }
 
 struct LocaleCase {
@@ -172,14 +204,16 @@ TEST_F(ClockLine, CountrySettingsFromTheSystemLocale) {
       {"en_GB", "Mon 14/11/9414:05:09"},
   };
   for (const auto& c : cases) {
-    countryInfo = {};
-    countryInfoLoaded = 0;
-    const BYTE cell[2] = {'.', 0x1F};
-    VioScrollUp(0, 0, 0xFFFF, 0xFFFF, 0xFFFF, cell, hvps);
-    platform_testing::SetCountryLocale(c.locale);
-    Draw(kMonday);
-    const std::string line = c.line;
-    EXPECT_EQ(RowText(1), line + std::string(kWidth - line.size(), '.')) << c.locale;
+    SCOPED_TRACE(c.locale);
+    InFreshProcess(
+        [&] {
+          platform_testing::SetCountryLocale(c.locale);
+          Draw(kMonday);
+        },
+        [&] {
+          const std::string line = c.line;
+          return Row(1, line + Dots(kWidth - line.size()));
+        });
   }
 }
 

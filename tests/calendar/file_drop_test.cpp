@@ -1,10 +1,11 @@
 // Files dropped on the calendar, in the whole program in-process: Qt's drag
 // events on the frame become one WM_DROPFILES for the client, sent from the
-// loop, and each file goes through Datestamp File in turn over the calendar.
+// loop, and the files go through Datestamp File as one set over the calendar.
 // A drop is refused while a modal window is up or the last one is pending,
 // and never taken as a move. The real XDND drop is in tests/e2e.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 #include "platform/dlg.h"
 #include "resources/ids.h"
 #include "support/dialog_items.h"
+#include "support/message_sequence.h"
 #include "support/program_fixture.h"
 
 namespace {
@@ -56,11 +58,11 @@ class FileDropTest : public ProgramFixture {
     });
   }
 
-  int DropMessages() const {
-    int count = 0;
-    for (const auto& m : platform_testing::RecordedMessages())
-      if (m.msg == WM_DROPFILES) ++count;
-    return count;
+  // One WM_DROPFILES came, to the client, with `files` paths.
+  ::testing::AssertionResult OneDropOf(SHORT files) const {
+    return message_sequence::SameMessages(
+        {{{client, WM_DROPFILES, MPFROMSHORT(files), 0, false}, message_sequence::kAnyMp2}},
+        message_sequence::MessagesOf({WM_DROPFILES}));
   }
 
   QTemporaryDir dir_;
@@ -85,9 +87,27 @@ TEST_F(FileDropTest, EachDroppedFileGoesThroughTheCommandInTurnOverTheCalendar) 
   });
   EXPECT_TRUE(taken);
   EXPECT_EQ(action, Qt::CopyAction);  // the source keeps its file
-  EXPECT_EQ(DropMessages(), 1);
-  EXPECT_EQ(shown_, (std::vector<std::string>{"File:  " + a, "File:  " + b}));
-  EXPECT_EQ(owners_, (std::vector<HWND>{client, client}));
+  EXPECT_TRUE(OneDropOf(2));
+  // Then the set's account, which has no "File:" line.
+  EXPECT_EQ(shown_, (std::vector<std::string>{"File:  " + a, "File:  " + b, ""}));
+  EXPECT_EQ(owners_, (std::vector<HWND>{client, client, client}));
+}
+
+// A dropped path means what the kernel means by it: ".." after a link to a
+// directory goes up from the link's target.
+TEST_F(FileDropTest, ADroppedPathThroughALinkIsTheFileTheKernelMeans) {
+  ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("other/sub")));
+  for (const char* name : {"/victim", "/other/victim"})
+    QFile(QString::fromStdString(root_ + name)).open(QIODevice::WriteOnly);
+  ASSERT_TRUE(QFile::link(QStringLiteral("other/sub"), dir_.filePath(QStringLiteral("d"))));
+  CancelEachDialog();
+  RunProgram([&] {
+    platform_testing::Pump();
+    EXPECT_TRUE(Drop({root_ + "/d/../victim"}, Qt::CopyAction));
+    platform_testing::Pump();
+    CloseProgram();
+  });
+  EXPECT_EQ(shown_, (std::vector<std::string>{"File:  " + root_ + "/other/victim"}));
 }
 
 TEST_F(FileDropTest, ADropIsRefusedWhileAModalWindowIsUpWhenOnlyAMoveIsOfferedAndWhilePending) {
@@ -111,7 +131,7 @@ TEST_F(FileDropTest, ADropIsRefusedWhileAModalWindowIsUpWhenOnlyAMoveIsOfferedAn
   EXPECT_FALSE(duringChooser);
   EXPECT_FALSE(moveOnly);
   EXPECT_FALSE(whilePending);
-  EXPECT_EQ(DropMessages(), 1);
+  EXPECT_TRUE(OneDropOf(1));
   EXPECT_EQ(shown_, (std::vector<std::string>{"", "File:  " + a}));
 }
 

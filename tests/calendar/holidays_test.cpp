@@ -113,7 +113,7 @@ TEST_F(Holidays, NamesOfTheTable) {
 
 // Checks the movable days of every table year against the civil calendar.
 TEST(MovableHolidays, LaborDayAndThanksgivingForEveryYear) {
-  for (int year = kFirstTableYear; year <= kLastTableYear; ++year) {
+  for (int year = kFirstCalendarYear; year <= kLastCalendarYear; ++year) {
     const chr::year y{year};
     const chr::year_month_day labor{chr::Monday[1] / chr::September / y};
     const chr::year_month_day thanks{chr::Thursday[4] / chr::November / y};

@@ -36,7 +36,7 @@ std::array<std::string, 6> ChronoRows(int year, unsigned month) {
 }
 
 TEST(CalendarTables, EveryMonthFrom1800To2050MatchesTheCivilCalendar) {
-  for (int year = kFirstTableYear; year <= kLastTableYear; ++year) {
+  for (int year = kFirstCalendarYear; year <= kLastCalendarYear; ++year) {
     const chr::year y{year};
     const int type = YearTypeOf(year);
     const int newYear =

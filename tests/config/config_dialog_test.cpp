@@ -16,6 +16,7 @@
 #include "state/settings.h"
 #include "support/dialog_items.h"
 #include "support/loaded_dialog.h"
+#include "support/message_sequence.h"
 #include "support/platform_testing.h"
 
 namespace {
@@ -102,15 +103,11 @@ TEST_F(ConfigDialogTest, TheOpeningSelectionsNotifyInOrderAndTheCheckBoxesDoNot)
   const HWND dlg = Open();
   platform_testing::RecordMessages(false);
 
-  std::vector<USHORT> notified;
-  for (const auto& record : platform_testing::RecordedMessages()) {
-    if (record.hwnd != dlg || record.msg != WM_CONTROL) continue;
-    EXPECT_EQ(USHORT2FROMMP(record.mp1), LN_SELECT) << "from " << USHORT1FROMMP(record.mp1);
-    notified.push_back(USHORT1FROMMP(record.mp1));
-  }
-  const std::vector<USHORT> expected = {IDC_BACKGROUND, IDC_FOREGROUND, IDC_CELL_SIZE,
-                                        IDC_BIRTH_MONTH, IDC_BIRTH_DAY};
-  EXPECT_EQ(notified, expected);
+  std::vector<message_sequence::Expected> expected;
+  for (USHORT id : {IDC_BACKGROUND, IDC_FOREGROUND, IDC_CELL_SIZE, IDC_BIRTH_MONTH, IDC_BIRTH_DAY})
+    expected.push_back(message_sequence::Notification(dlg, id, LN_SELECT));
+  EXPECT_TRUE(
+      message_sequence::SameMessages(expected, message_sequence::MessagesTo(dlg, {WM_CONTROL})));
 }
 
 struct CellSizeCase {

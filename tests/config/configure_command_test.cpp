@@ -15,6 +15,7 @@
 #include "state/app_state.h"
 #include "state/settings.h"
 #include "support/dialog_items.h"
+#include "support/message_sequence.h"
 #include "support/platform_testing.h"
 #include "support/program_fixture.h"
 
@@ -45,7 +46,7 @@ class ConfigureCommandTest : public ProgramFixture {
       WinSendMsg(hwndClient_, WM_COMMAND, MPFROMUSHORT(CMD_CONFIGURE),
                  MPFROM2SHORT(CMDSRC_MENU, FALSE));
       platform_testing::Pump();
-      messagesAfter_ = platform_testing::RecordedMessages();
+      paintsAfter_ = message_sequence::MessagesTo(hwndClient_, {WM_PAINT});
       if (after) after();
       CloseProgram();
     });
@@ -83,14 +84,16 @@ class ConfigureCommandTest : public ProgramFixture {
     return {height, width};
   }
 
-  bool ClientPainted() const {
-    return std::any_of(messagesAfter_.begin(), messagesAfter_.end(),
-                       [&](const auto& m) { return m.hwnd == hwndClient_ && m.msg == WM_PAINT; });
+  // The paints of the client the command brought: one, or none.
+  ::testing::AssertionResult ClientPainted(bool once) const {
+    if (!once) return message_sequence::SameMessages({}, paintsAfter_);
+    return message_sequence::SameMessages({message_sequence::Posted(hwndClient_, WM_PAINT)},
+                                          paintsAfter_);
   }
 
   HWND hwndClient_ = NULLHANDLE;
   bool dialogRan_ = false;
-  std::vector<platform_testing::MessageRecord> messagesAfter_;
+  std::vector<platform_testing::MessageRecord> paintsAfter_;
 };
 
 TEST_F(ConfigureCommandTest, OkWithoutSavingChangesTheSettingsAndRepaintsButWritesNothing) {
@@ -100,7 +103,7 @@ TEST_F(ConfigureCommandTest, OkWithoutSavingChangesTheSettingsAndRepaintsButWrit
     Press(dlg, DID_OK);
   });
   EXPECT_EQ(calendarSettings.fillAttr, 0xCE);
-  EXPECT_TRUE(ClientPainted());
+  EXPECT_TRUE(ClientPainted(true));
   EXPECT_EQ(StoredLength(), 0u);
 }
 
@@ -193,7 +196,7 @@ TEST_F(ConfigureCommandTest, CancelRepaintsNothingAndWritesNothing) {
         Press(dlg, DID_CANCEL);
       },
       [&] { cell = CellSize(); });
-  EXPECT_FALSE(ClientPainted());
+  EXPECT_TRUE(ClientPainted(false));
   EXPECT_EQ(cell, (std::pair<SHORT, SHORT>{17, 8}));
   EXPECT_EQ(StoredLength(), 0u);
   EXPECT_EQ(EncodeSettings(calendarSettings), EncodeSettings(before));

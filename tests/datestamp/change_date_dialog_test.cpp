@@ -220,8 +220,8 @@ TEST_F(ChangeDateTest, OpeningSelectionsNotifyInOrderAndTheCheckBoxDoesNot) {
     const HWND dlg = Open();
     platform_testing::RecordMessages(false);
 
-    std::vector<platform_testing::MessageRecord> expected = {
-        {dlg, WM_INITDLG, MPFROMHWND(WinWindowFromID(dlg, IDC_YEAR)), 0, false}};
+    std::vector<message_sequence::Expected> expected = {platform_testing::MessageRecord{
+        dlg, WM_INITDLG, MPFROMHWND(WinWindowFromID(dlg, IDC_YEAR)), 0, false}};
     for (USHORT id : c.notifying)
       expected.push_back(message_sequence::Notification(dlg, id, LN_SELECT));
     EXPECT_TRUE(message_sequence::SameMessages(expected, message_sequence::MessagesTo(dlg)));

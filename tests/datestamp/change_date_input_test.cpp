@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "change_date_fixture.h"
+#include "support/message_sequence.h"
 
 namespace {
 
@@ -63,7 +64,6 @@ TEST_F(ChangeDateInputTest, TheKeyboardAloneWorksTheDialog) {
   std::vector<USHORT> focused;
   HWND outer = NULLHANDLE;
   bool helpShown = false;
-  std::vector<platform_testing::MessageRecord> fromYearList;
   const USHORT result = Run(
       [&](HWND dlg, QWidget* widget) {
         outer = dlg;
@@ -86,9 +86,10 @@ TEST_F(ChangeDateInputTest, TheKeyboardAloneWorksTheDialog) {
         platform_testing::Pump();
         platform_testing::RecordMessages(false);
         EXPECT_TRUE(widget->isVisible());  // Enter in a list ends nothing
-        for (const auto& m : platform_testing::RecordedMessages())
-          if (m.hwnd == dlg && m.msg == WM_CONTROL && USHORT1FROMMP(m.mp1) == IDC_YEAR)
-            fromYearList.push_back(m);
+        EXPECT_TRUE(message_sequence::SameMessages(
+            {message_sequence::Notification(dlg, IDC_YEAR, LN_SELECT),
+             message_sequence::Notification(dlg, IDC_YEAR, LN_ENTER)},
+            message_sequence::MessagesTo(dlg, {WM_CONTROL})));
 
         // A mnemonic presses its button a moment later, as a click would.
         Key(widget, Qt::Key_H, Qt::AltModifier);
@@ -110,9 +111,6 @@ TEST_F(ChangeDateInputTest, TheKeyboardAloneWorksTheDialog) {
       IDC_YEAR, IDC_MONTH,  IDC_DAY,  IDC_HOUR, IDC_MINUTE, IDC_USE_CURRENT_DATE,
       DID_OK,   DID_CANCEL, IDC_HELP, IDC_YEAR};
   EXPECT_EQ(focused, order);
-  ASSERT_EQ(fromYearList.size(), 2u);
-  EXPECT_EQ(USHORT2FROMMP(fromYearList[0].mp1), LN_SELECT);
-  EXPECT_EQ(USHORT2FROMMP(fromYearList[1].mp1), LN_ENTER);
   EXPECT_TRUE(helpShown);
   EXPECT_EQ(result, TRUE);
   EXPECT_EQ(AppState.workingStatus.fdateLastWrite, MakeFDate(21, 12, 1991 - 1980));

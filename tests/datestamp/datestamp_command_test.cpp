@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -83,15 +84,7 @@ class DatestampCommandTest : public ProgramFixture {
         dialog_items::Press(hwndDlg, DID_OK);
         return;
       }
-      if (choose) {
-        choose(hwndDlg);
-      } else {
-        dialog_items::Select(hwndDlg, IDC_YEAR, 1990 - 1980);
-        dialog_items::Select(hwndDlg, IDC_MONTH, 12);
-        dialog_items::Select(hwndDlg, IDC_DAY, 21);
-        dialog_items::Select(hwndDlg, IDC_HOUR, 14);
-        dialog_items::Select(hwndDlg, IDC_MINUTE, 5);
-      }
+      (choose ? choose : Choose1990)(hwndDlg);
       dialog_items::Press(hwndDlg, command);
     };
   }
@@ -208,9 +201,9 @@ TEST_F(DatestampCommandTest, EachFailureIsToldInOrderAndLeavesTheFileAsItWas) {
 }
 
 // Files named on the command line (dayloom FILE...): each goes through the
-// same steps without the chooser, in turn; the calendar never opens, the
-// desktop owns the dialogs and boxes, and the exit code says whether all
-// were stamped.
+// same steps without the chooser (a set of them one dialog at a time here);
+// the calendar never opens, the desktop owns the dialogs and boxes, and the
+// exit code says whether all were stamped.
 class NamedFilesTest : public DatestampCommandTest {
  protected:
   void SetUp() override {
@@ -220,28 +213,19 @@ class NamedFilesTest : public DatestampCommandTest {
 
   // Runs `dayloom arguments...`; each Change File Date dialog is set to 21
   // December 1990 14:05 and confirmed, but the one numbered `cancelAt` (from
-  // 1), which is cancelled. Records each dialog's "File:" line.
+  // 1), which is cancelled, and records its "File:" line. A set goes on one
+  // dialog at a time, and its account is closed.
   int Run(std::vector<std::string> arguments, std::size_t cancelAt = 0) {
     platform_testing::SetDialogDriver([this, cancelAt](HWND hwndDlg) {
       const USHORT id = WinQueryWindowUShort(hwndDlg, QWS_ID);
       dialogs_.push_back(id);
       owners_.push_back(WinQueryWindow(hwndDlg, QW_OWNER, FALSE));
+      if (id == DLG_SAME_STAMP) return dialog_items::Press(hwndDlg, IDC_ONE_AT_A_TIME);
+      if (id == DLG_STAMP_SET) return dialog_items::Press(hwndDlg, DID_CANCEL);
       files_.push_back(dialog_items::ItemText(hwndDlg, IDC_FILE_PATH));
       ChooseAndEnd(files_.size() == cancelAt ? DID_CANCEL : DID_OK)(id, hwndDlg);
     });
     return RunProgram([] {}, std::move(arguments));
-  }
-
-  static std::string Confirmation(const std::string& path) {
-    return Describe({HWND_DESKTOP, HWND_DESKTOP,
-                     "Date and time changed to\n     12-21-90  14:05:00", path, 0, MB_OK});
-  }
-  static std::string Unable(const std::string& title) {
-    return Describe(
-        {HWND_DESKTOP, HWND_DESKTOP, "Unable to access the file", title, 0, MB_OK | MB_ICONHAND});
-  }
-  static bool Stamped(const std::string& path) {
-    return SnapshotOf(path).write == std::tuple(UtcSeconds("1990-12-21 14:05:00"), 0u);
   }
 
   std::vector<std::string> files_;
@@ -249,15 +233,17 @@ class NamedFilesTest : public DatestampCommandTest {
 
 // A relative name is qualified against the working directory, dots and all.
 TEST_F(NamedFilesTest, EachFileIsStampedInTurnAndTheCalendarNeverOpens) {
+  ASSERT_TRUE(std::filesystem::create_directory(Path("sub")));
   EXPECT_EQ(Run({"sub/../a.txt", Path("b.txt")}), 0);
-  EXPECT_EQ(dialogs_, (std::vector<USHORT>{DLG_CHANGE_DATE, DLG_CHANGE_DATE}));
-  EXPECT_EQ(owners_, (std::vector<HWND>{HWND_DESKTOP, HWND_DESKTOP}));
+  EXPECT_EQ(dialogs_,
+            (std::vector<USHORT>{DLG_CHANGE_DATE, DLG_SAME_STAMP, DLG_CHANGE_DATE, DLG_STAMP_SET}));
+  EXPECT_EQ(owners_, std::vector<HWND>(4, HWND_DESKTOP));
   EXPECT_EQ(files_,
             (std::vector<std::string>{"File:  " + Path("a.txt"), "File:  " + Path("b.txt")}));
-  EXPECT_EQ(BoxesShown(),
-            (std::vector<std::string>{Confirmation(Path("a.txt")), Confirmation(Path("b.txt"))}));
-  EXPECT_TRUE(Stamped(Path("a.txt")));
-  EXPECT_TRUE(Stamped(Path("b.txt")));
+  // The first's stamp is shown with the decision for the second.
+  EXPECT_EQ(BoxesShown(), std::vector<std::string>{NamedConfirmation(Path("b.txt"))});
+  EXPECT_TRUE(StampedIn1990(Path("a.txt")));
+  EXPECT_TRUE(StampedIn1990(Path("b.txt")));
   EXPECT_EQ(AppState.hwndFrame, NULLHANDLE);
   EXPECT_EQ(FrameWidget(), nullptr);
 }
@@ -268,7 +254,7 @@ TEST_F(NamedFilesTest, ANameThatIsNoUtf8IsStamped) {
   MakeFile(Path(name));
   EXPECT_EQ(Run({name}), 0);
   EXPECT_EQ(files_, std::vector<std::string>{"File:  " + Path(name)});
-  EXPECT_TRUE(Stamped(Path(name)));
+  EXPECT_TRUE(StampedIn1990(Path(name)));
   unlink(Path(name).c_str());  // Qt's clean-up cannot name it
 }
 
@@ -284,9 +270,9 @@ TEST_F(NamedFilesTest, AFileNotStampedEndsWith1AndTheOthersAreStillDone) {
     std::vector<USHORT> alarms;
   };
   const std::vector<Case> cases = {
-      {"missing", {"gone.txt", "b.txt"}, 0, {Unable(Path("gone.txt"))}, {WA_WARNING}},
-      {"too long to hold", {tooLong, "b.txt"}, 0, {Unable(tooLong)}, {WA_WARNING}},
-      {"empty", {"", "b.txt"}, 0, {Unable("")}, {WA_WARNING}},
+      {"missing", {"gone.txt", "b.txt"}, 0, {NamedUnable(Path("gone.txt"))}, {WA_WARNING}},
+      {"too long to hold", {tooLong, "b.txt"}, 0, {NamedUnable(tooLong)}, {WA_WARNING}},
+      {"empty", {"", "b.txt"}, 0, {NamedUnable("")}, {WA_WARNING}},
       {"cancelled", {"a.txt", "b.txt"}, 1, {}, {}},
   };
   for (const Case& c : cases) {
@@ -300,12 +286,12 @@ TEST_F(NamedFilesTest, AFileNotStampedEndsWith1AndTheOthersAreStillDone) {
 
     EXPECT_EQ(Run(c.arguments, c.cancelAt), 1);
     std::vector<std::string> boxes = c.boxesBeforeB;
-    boxes.push_back(Confirmation(Path("b.txt")));
+    boxes.push_back(NamedConfirmation(Path("b.txt")));
     EXPECT_EQ(BoxesShown(), boxes);
     EXPECT_EQ(platform_testing::Alarms(), c.alarms);
     EXPECT_EQ(files_.back(), "File:  " + Path("b.txt"));
     EXPECT_EQ(SnapshotOf(Path("a.txt")), a);
-    EXPECT_TRUE(Stamped(Path("b.txt")));
+    EXPECT_TRUE(StampedIn1990(Path("b.txt")));
   }
 }
 

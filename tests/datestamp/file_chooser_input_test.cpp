@@ -16,11 +16,13 @@
 #include "datestamp/file_chooser.h"
 #include "resources/ids.h"
 #include "state/app_state.h"
+#include "support/message_sequence.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
-using Sequence = std::vector<std::pair<USHORT, USHORT>>;  // (id, code) of each WM_CONTROL
+using message_sequence::AnyCommand;
+using message_sequence::MessagesTo;
 
 class ChooserInputTest : public ChooserTest {
  protected:
@@ -80,22 +82,17 @@ class ChooserInputTest : public ChooserTest {
       return CommandCame();
     })) << "no command came";
   }
-  bool CommandCame() const {
-    const auto& messages = platform_testing::RecordedMessages();
-    return std::any_of(messages.begin(), messages.end(),
-                       [&](const auto& m) { return m.hwnd == dialog_ && m.msg == WM_COMMAND; });
-  }
+  bool CommandCame() const { return !MessagesTo(dialog_, {WM_COMMAND}).empty(); }
 
-  // The notifications and commands that reached the dialog procedure.
-  Sequence Reached() const {
-    Sequence out;
-    for (const auto& m : platform_testing::RecordedMessages()) {
-      if (m.hwnd != dialog_) continue;
-      if (m.msg == WM_CONTROL) out.emplace_back(USHORT1FROMMP(m.mp1), USHORT2FROMMP(m.mp1));
-      if (m.msg == WM_COMMAND) out.emplace_back(USHORT1FROMMP(m.mp1), 0);
-    }
+  // The notifications and commands that reached the dialog procedure are
+  // these; then they are forgotten.
+  void ExpectReached(const std::vector<message_sequence::Expected>& expected) const {
+    EXPECT_TRUE(
+        message_sequence::SameMessages(expected, MessagesTo(dialog_, {WM_CONTROL, WM_COMMAND})));
     platform_testing::RecordedMessages().clear();
-    return out;
+  }
+  message_sequence::MessageRecord Control(USHORT id, USHORT code) const {
+    return message_sequence::Notification(dialog_, id, code);
   }
 
   QWidget* widget_ = nullptr;
@@ -103,12 +100,12 @@ class ChooserInputTest : public ChooserTest {
 
 TEST_F(ChooserInputTest, ADoubleClickOnADirectoryEntersItAndOnAFileChoosesIt) {
   DoubleClick(IDC_DIRECTORIES, "sub");
-  EXPECT_EQ(Reached(), (Sequence{{IDC_DIRECTORIES, LN_SELECT}, {IDC_DIRECTORIES, LN_ENTER}}));
+  ExpectReached({Control(IDC_DIRECTORIES, LN_SELECT), Control(IDC_DIRECTORIES, LN_ENTER)});
   EXPECT_EQ(AppState.currentPath, Path("sub"));
   EXPECT_EQ(Items(IDC_DIRECTORIES), (Strings{"/", "..", "deeper"}));
 
   DoubleClick(IDC_FILES, "inner.txt");
-  EXPECT_EQ(Reached(), (Sequence{{IDC_FILES, LN_SELECT}, {IDC_FILES, LN_ENTER}}));
+  ExpectReached({Control(IDC_FILES, LN_SELECT), Control(IDC_FILES, LN_ENTER)});
   EXPECT_EQ(Result(), kFileChosen);
   EXPECT_EQ(AppState.chosenPath, Path("sub/inner.txt"));
 }
@@ -116,7 +113,7 @@ TEST_F(ChooserInputTest, ADoubleClickOnADirectoryEntersItAndOnAFileChoosesIt) {
 TEST_F(ChooserInputTest, EnterInAListIsItsEnter) {
   Key(IDC_DIRECTORIES, Qt::Key_S);  // to "sub", by its first letter
   Key(IDC_DIRECTORIES, Qt::Key_Return);
-  EXPECT_EQ(Reached(), (Sequence{{IDC_DIRECTORIES, LN_SELECT}, {IDC_DIRECTORIES, LN_ENTER}}));
+  ExpectReached({Control(IDC_DIRECTORIES, LN_SELECT), Control(IDC_DIRECTORIES, LN_ENTER)});
   EXPECT_EQ(AppState.currentPath, Path("sub"));
 
   Key(IDC_FILES, Qt::Key_I);
@@ -128,7 +125,7 @@ TEST_F(ChooserInputTest, EnterInAListIsItsEnter) {
 
 TEST_F(ChooserInputTest, SpaceOnTheCheckBoxListsHiddenEntries) {
   Key(IDC_INCLUDE_HIDDEN, Qt::Key_Space);
-  EXPECT_EQ(Reached(), (Sequence{{IDC_INCLUDE_HIDDEN, BN_CLICKED}}));
+  ExpectReached({Control(IDC_INCLUDE_HIDDEN, BN_CLICKED)});
   EXPECT_TRUE(HiddenChecked());
   EXPECT_EQ(AppState.listHidden, 1);
   EXPECT_EQ(Items(IDC_DIRECTORIES), (Strings{".cache", "sub", "zeta"}));
@@ -143,7 +140,7 @@ TEST_F(ChooserInputTest, ANameTypedAndAltOChooseIt) {
   EXPECT_EQ(FileName(), "sub/inner.txt");
   platform_testing::RecordedMessages().clear();  // the field's EN_CHANGE
   Mnemonic(Qt::Key_O);
-  EXPECT_EQ(Reached(), (Sequence{{DID_OK, 0}}));
+  ExpectReached({AnyCommand(dialog_, DID_OK)});
   EXPECT_EQ(Result(), kFileChosen);
   EXPECT_EQ(AppState.chosenPath, Path("sub/inner.txt"));
 }
@@ -153,7 +150,10 @@ TEST_F(ChooserInputTest, ANameTypedAndAltOChooseIt) {
 TEST_F(ChooserInputTest, APastedPathTooLongIsRefusedWholeNeverCut) {
   MakeFile("victim");
   MakeFile("victi");
+  // Padded with "./" to CCHMAXPATH, whatever the parity of the directory's
+  // path: "//" names the same directory as "/".
   std::string pasted = Path("") + "/";
+  if ((CCHMAXPATH - pasted.size() - std::string("victim").size()) % 2 != 0) pasted += "/";
   while (pasted.size() + std::string("victim").size() < CCHMAXPATH) pasted += "./";
   pasted += "victim";
   ASSERT_EQ(pasted.size(), CCHMAXPATH);
@@ -180,12 +180,12 @@ TEST_F(ChooserInputTest, APastedPathTooLongIsRefusedWholeNeverCut) {
 
 TEST_F(ChooserInputTest, EscapeAndAltCCancel) {
   Key(IDC_FILES, Qt::Key_Escape);
-  EXPECT_EQ(Reached(), (Sequence{{DID_CANCEL, 0}}));
+  ExpectReached({AnyCommand(dialog_, DID_CANCEL)});
   EXPECT_EQ(Result(), kNoFileChosen);
 
   OpenShown();
   Mnemonic(Qt::Key_C);
-  EXPECT_EQ(Reached(), (Sequence{{DID_CANCEL, 0}}));
+  ExpectReached({AnyCommand(dialog_, DID_CANCEL)});
   EXPECT_EQ(Result(), kNoFileChosen);
 }
 

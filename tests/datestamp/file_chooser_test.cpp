@@ -14,6 +14,7 @@
 #include "resources/ids.h"
 #include "state/app_state.h"
 #include "state/settings.h"
+#include "support/message_sequence.h"
 
 namespace {
 
@@ -372,55 +373,43 @@ TEST_F(FileChooserTest, ADriveThatCannotBeEnteredLeavesEverythingWhereItWas) {
   EXPECT_EQ(AppState.chosenPath, Path("a/kept.txt"));
 }
 
-// What reached the lists, the check box and the field: each list is
-// emptied before it is filled, in the order of the steps.
-std::vector<std::pair<USHORT, USHORT>> Refills(HWND dlg) {
-  std::vector<std::pair<USHORT, USHORT>> out;
-  for (const auto& m : platform_testing::RecordedMessages()) {
-    if (m.msg != LM_DELETEALL && m.msg != BM_SETCHECK && m.msg != EM_SETTEXTLIMIT &&
-        m.msg != WM_INITDLG && !(m.msg == WM_CONTROL && m.hwnd == dlg))
-      continue;
-    const USHORT id = m.hwnd == dlg ? USHORT1FROMMP(m.mp1) : WinQueryWindowUShort(m.hwnd, QWS_ID);
-    out.emplace_back(m.msg, m.msg == WM_INITDLG ? DLG_CHOOSE_FILE : id);
-    if (m.msg == EM_SETTEXTLIMIT) {
-      // As much as a field holds: a text too long for a path is refused
-      // whole when accepted, never cut to fit the field.
-      EXPECT_EQ(USHORT1FROMMP(m.mp1), 0xFFFF);
-    }
-  }
+// What reached the lists, the check box and the field, and the dialog's
+// notifications, are `expected`: each list is emptied before it is filled,
+// in the order of the steps. Then they are forgotten.
+void ExpectRefills(const std::vector<message_sequence::Expected>& expected) {
+  EXPECT_TRUE(message_sequence::SameMessages(
+      expected, message_sequence::MessagesOf(
+                    {WM_INITDLG, LM_DELETEALL, BM_SETCHECK, EM_SETTEXTLIMIT, WM_CONTROL})));
   platform_testing::RecordedMessages().clear();
-  return out;
 }
 
 TEST_F(FileChooserTest, EachStepRefillsItsListsInOrder) {
-  using Sequence = std::vector<std::pair<USHORT, USHORT>>;
+  using message_sequence::Notification;
+  using message_sequence::Sent;
   platform_testing::RecordMessages(true);
   const HWND dlg = Open();
+  auto emptied = [dlg](USHORT id) { return Sent(WinWindowFromID(dlg, id), LM_DELETEALL); };
+  auto checked = [dlg] { return Sent(WinWindowFromID(dlg, IDC_INCLUDE_HIDDEN), BM_SETCHECK); };
   // The opening's selection of the drive raises one LN_SELECT, and does
-  // nothing with it.
-  EXPECT_EQ(Refills(dlg), (Sequence{{WM_INITDLG, DLG_CHOOSE_FILE},
-                                    {LM_DELETEALL, IDC_DRIVES},
-                                    {WM_CONTROL, IDC_DRIVES},
-                                    {LM_DELETEALL, IDC_DIRECTORIES},
-                                    {LM_DELETEALL, IDC_FILES},
-                                    {BM_SETCHECK, IDC_INCLUDE_HIDDEN},
-                                    {EM_SETTEXTLIMIT, IDC_FILE_NAME}}));
+  // nothing with it. The field holds as much as a field can: a text too
+  // long for a path is refused whole when accepted, never cut to fit.
+  ExpectRefills({Sent(dlg, WM_INITDLG), emptied(IDC_DRIVES),
+                 Notification(dlg, IDC_DRIVES, LN_SELECT), emptied(IDC_DIRECTORIES),
+                 emptied(IDC_FILES), checked(),
+                 message_sequence::MessageRecord{WinWindowFromID(dlg, IDC_FILE_NAME),
+                                                 EM_SETTEXTLIMIT, MPFROMUSHORT(0xFFFF), 0, false}});
   ClickHidden();
-  EXPECT_EQ(Refills(dlg), (Sequence{{BM_SETCHECK, IDC_INCLUDE_HIDDEN},
-                                    {WM_CONTROL, IDC_INCLUDE_HIDDEN},
-                                    {LM_DELETEALL, IDC_DIRECTORIES},
-                                    {LM_DELETEALL, IDC_FILES}}));
+  ExpectRefills({checked(), Notification(dlg, IDC_INCLUDE_HIDDEN, BN_CLICKED),
+                 emptied(IDC_DIRECTORIES), emptied(IDC_FILES)});
   // A pattern refills the file list alone.
   Type("*.md");
   Press(DID_OK);
-  EXPECT_EQ(Refills(dlg), (Sequence{{LM_DELETEALL, IDC_FILES}}));
+  ExpectRefills({emptied(IDC_FILES)});
   Enter(IDC_DRIVES, DriveName());
-  EXPECT_EQ(Refills(dlg), (Sequence{{WM_CONTROL, IDC_DRIVES},
-                                    {WM_CONTROL, IDC_DRIVES},
-                                    {LM_DELETEALL, IDC_DIRECTORIES},
-                                    {LM_DELETEALL, IDC_FILES}}));
+  ExpectRefills({Notification(dlg, IDC_DRIVES, LN_SELECT), Notification(dlg, IDC_DRIVES, LN_ENTER),
+                 emptied(IDC_DIRECTORIES), emptied(IDC_FILES)});
   Select(IDC_FILES, "notes.md");
-  EXPECT_EQ(Refills(dlg), (Sequence{{WM_CONTROL, IDC_FILES}}));
+  ExpectRefills({Notification(dlg, IDC_FILES, LN_SELECT)});
   platform_testing::RecordMessages(false);
 }
 

@@ -19,7 +19,9 @@
 
 #include "platform/dos.h"
 #include "platform/win.h"
+#include "resources/ids.h"
 #include "state/app_state.h"
+#include "support/dialog_items.h"
 #include "support/platform_testing.h"
 #include "support/stamps.h"
 
@@ -85,6 +87,30 @@ inline std::vector<std::string> BoxesShown() {
   std::vector<std::string> out;
   for (const auto& box : platform_testing::MessageBoxes()) out.push_back(Describe(box));
   return out;
+}
+
+// The Change File Date dialog's lists set to 21 December 1990 14:05, the
+// stamp the tests of whole commands choose; whether a file has it.
+inline void Choose1990(HWND hwndDlg) {
+  dialog_items::Select(hwndDlg, IDC_YEAR, 1990 - 1980);
+  dialog_items::Select(hwndDlg, IDC_MONTH, 12);
+  dialog_items::Select(hwndDlg, IDC_DAY, 21);
+  dialog_items::Select(hwndDlg, IDC_HOUR, 14);
+  dialog_items::Select(hwndDlg, IDC_MINUTE, 5);
+}
+inline bool StampedIn1990(const std::string& path) {
+  return SnapshotOf(path).write == std::tuple(UtcSeconds("1990-12-21 14:05:00"), 0u);
+}
+
+// The boxes of files named on the command line, which the desktop owns:
+// the stamp of 1990 confirmed, and a file that could not be read.
+inline std::string NamedConfirmation(const std::string& path) {
+  return Describe({HWND_DESKTOP, HWND_DESKTOP, "Date and time changed to\n     12-21-90  14:05:00",
+                   path, 0, MB_OK});
+}
+inline std::string NamedUnable(const std::string& title) {
+  return Describe(
+      {HWND_DESKTOP, HWND_DESKTOP, "Unable to access the file", title, 0, MB_OK | MB_ICONHAND});
 }
 
 // A file of a line of text with the given mode.

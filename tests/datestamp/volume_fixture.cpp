@@ -173,8 +173,12 @@ std::string PrivateMountPlace(std::string* why) {
       reason = "no /media or /mnt to mount over";
     } else if (unshare(CLONE_NEWNS) != 0) {
       reason = Reason("no mount namespace of our own");
-    } else if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-               mount("dayloom-media", place.c_str(), "tmpfs", 0, "mode=0755") != 0) {
+    } else if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+      // EINVAL: / is no mount point, as in a chroot into a directory.
+      reason = errno == EINVAL
+                   ? "/ is not a mount point (a chroot?): our mounts cannot be kept private"
+                   : Reason("our mounts cannot be kept private");
+    } else if (mount("dayloom-media", place.c_str(), "tmpfs", 0, "mode=0755") != 0) {
       reason = Reason("no tmpfs over " + place);
     }
     if (!reason.empty()) place.clear();

@@ -137,10 +137,10 @@ class VolumeTest : public ProgramFixture {
   }
 
   // Mounts the volume, the program's second drive; or skips the test, with
-  // the reason, where this machine cannot make it.
+  // the reason, where this machine cannot make it (the test's name names the
+  // volume, and the reason alone lets skips be counted by reason).
   void Mount(const VolumeSpec& spec) {
-    if (const std::string why = volume_.Mount(spec); !why.empty())
-      GTEST_SKIP() << spec.name << ": " << why;
+    if (const std::string why = volume_.Mount(spec); !why.empty()) GTEST_SKIP() << why;
     platform_testing::SetDriveRoots({Home(), volume_.Root()});
   }
 
@@ -467,7 +467,7 @@ TEST_P(StoppedVolumeTest, GivingUpFailsTheCallAndTheVolumeServesAgainOnceItAnswe
   const Times before = TimesOf(path);
   platform_testing::SetClock(MakeDateTime(1991, 1, 3, 9, 30, 37));
 
-  platform_testing::AnswerVolumeWaits(platform_testing::VolumeWaits::kGiveUp);
+  platform_testing::GiveUpWaitingForVolumes();
   std::vector<std::string> files;
   RunCommand([&](USHORT id, HWND hwndDlg) {
     if (id == DLG_CHOOSE_FILE) {
@@ -501,7 +501,7 @@ TEST_P(StoppedVolumeTest, GivingUpFailsTheCallAndTheVolumeServesAgainOnceItAnswe
   }
   EXPECT_EQ(TimesOf(path), before) << "a given-up update was left on the file";
 
-  platform_testing::AnswerVolumeWaits(platform_testing::VolumeWaits::kWaitOn);
+  platform_testing::GiveUpWaitingForVolumes(false);
   platform_testing::MessageBoxes().clear();
   RunCommand([&](USHORT id, HWND hwndDlg) {
     if (id == DLG_CHOOSE_FILE) {

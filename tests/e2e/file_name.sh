@@ -36,7 +36,10 @@ the_name_an_assistive_tool_sets_is_the_one_taken() {
 a_pasted_path_too_long_is_refused_whole() {
   # 4,096 characters: one more than a path holds. Cut to fit, it would end
   # in "victi", which is another file.
+  # Padded with "./", whatever the parity of the directory's path: "//"
+  # names the same directory as "/".
   local pasted="$files/"
+  [ $(((4096 - ${#pasted} - 6) % 2)) -eq 0 ] || pasted+="/"
   while [ $((${#pasted} + 6)) -lt 4096 ]; do pasted+="./"; done
   pasted+="victim"
   [ ${#pasted} -eq 4096 ] || fail "the text is ${#pasted} long"

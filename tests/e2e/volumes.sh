@@ -7,8 +7,9 @@
 # The mounts are made in a mount namespace of the test's own, over a tmpfs
 # of its own on /media: nothing else on the machine sees them.
 if [ -z "${DAYLOOM_E2E_MOUNTS:-}" ]; then
-  if [ "$(id -u)" -ne 0 ] || ! unshare -m --propagation private true 2>/dev/null; then
-    echo "skipped: making volumes needs root and a mount namespace of the test's own"
+  [ "$(id -u)" -eq 0 ] || { echo "skipped: making volumes needs root"; exit 77; }
+  if ! said=$(unshare -m --propagation private true 2>&1); then
+    echo "skipped: no mount namespace of the test's own (/ is not a mount point in a chroot): $said"
     exit 77
   fi
   DAYLOOM_E2E_MOUNTS=1 exec unshare -m --propagation private bash "$0" "$@"

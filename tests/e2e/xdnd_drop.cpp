@@ -3,10 +3,14 @@
 // cannot drag between programs. It offers the data, moves over the middle
 // of the window with one action, drops when the window accepts, hands the
 // data over through the XdndSelection, and reports the outcome:
-//   xdnd_drop <window id> <type> <data> [copy|move]
+//   xdnd_drop <window id> <type> <data> [copy|move] [withhold]
 // exit 0: dropped and finished ("finished <action>" on stdout); 3: the
-// window refused the drag ("refused"); 1: anything else.
+// window refused the drag ("refused"); 1: anything else. It says when it is
+// asked for the data ("asked before the drop", "asked after the drop").
+// With "withhold" it answers no request for the data until its standard
+// input ends, as a source that is slow to hand its data over, or never does.
 #include <poll.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -14,6 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -52,7 +58,13 @@ void SendMessage(xcb_window_t to, xcb_atom_t type, std::uint32_t d0, std::uint32
   xcb_flush(connection);
 }
 
-// The next event, waiting at most until the deadline; nullptr after it.
+// Whether requests for the data are still held back, until standard input
+// ends; and whether it has just ended.
+bool withholding = false;
+bool released = false;
+
+// The next event, waiting at most until the deadline; nullptr after it. While
+// withholding, the end of standard input ends it too, with nullptr.
 xcb_generic_event_t* NextEvent(std::chrono::steady_clock::time_point deadline) {
   for (;;) {
     if (xcb_generic_event_t* event = xcb_poll_for_event(connection)) return event;
@@ -60,9 +72,42 @@ xcb_generic_event_t* NextEvent(std::chrono::steady_clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return nullptr;
-    pollfd fd{xcb_get_file_descriptor(connection), POLLIN, 0};
-    poll(&fd, 1, static_cast<int>(left.count()));
+    pollfd fds[2] = {{xcb_get_file_descriptor(connection), POLLIN, 0}, {0, POLLIN, 0}};
+    poll(fds, withholding ? 2 : 1, static_cast<int>(left.count()));
+    char byte;
+    if (withholding && (fds[1].revents & (POLLIN | POLLHUP)) && read(0, &byte, 1) <= 0) {
+      withholding = false;
+      released = true;
+      return nullptr;
+    }
   }
+}
+
+// Answers a request for the selection: the data of its one type, or the
+// types it offers.
+void Answer(const xcb_selection_request_event_t& request, xcb_atom_t type, xcb_atom_t targets,
+            const std::string& data) {
+  xcb_atom_t property = request.property ? request.property : request.target;
+  if (request.target == type) {
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property, type, 8,
+                        static_cast<std::uint32_t>(data.size()), data.data());
+  } else if (request.target == targets) {
+    const xcb_atom_t offered[] = {targets, type};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property,
+                        XCB_ATOM_ATOM, 32, 2, offered);
+  } else {
+    property = XCB_ATOM_NONE;
+  }
+  xcb_selection_notify_event_t notify{};
+  notify.response_type = XCB_SELECTION_NOTIFY;
+  notify.time = request.time;
+  notify.requestor = request.requestor;
+  notify.selection = request.selection;
+  notify.target = request.target;
+  notify.property = property;
+  xcb_send_event(connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
+                 reinterpret_cast<const char*>(&notify));
+  xcb_flush(connection);
 }
 
 int Fail(const char* what) {
@@ -73,10 +118,11 @@ int Fail(const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4) return Fail("usage: xdnd_drop <window id> <type> <data> [copy|move]");
+  if (argc < 4) return Fail("usage: xdnd_drop <window id> <type> <data> [copy|move] [withhold]");
   const xcb_window_t target = static_cast<xcb_window_t>(std::strtoul(argv[1], nullptr, 0));
   const std::string data = argv[3];
   const bool move = argc > 4 && std::strcmp(argv[4], "move") == 0;
+  withholding = argc > 5 && std::strcmp(argv[5], "withhold") == 0;
   connection = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(connection)) return Fail("no display");
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
@@ -128,33 +174,33 @@ int main(int argc, char** argv) {
   SendMessage(target, position, source, 0, at, time, action);
 
   bool dropped = false;
+  std::vector<xcb_selection_request_event_t> held;
+  // The target's word that the drop is finished, while the data is held back.
+  std::string finishedWith;
+  bool finishedAccepted = false;
   for (;;) {
     xcb_generic_event_t* event = NextEvent(deadline);
+    if (!event && std::exchange(released, false)) {
+      // The requests held back are answered now, and the outcome told.
+      for (const auto& request : held) Answer(request, type, targets, data);
+      held.clear();
+      if (finishedWith.empty()) continue;
+      // The server has done with the answers before the source goes.
+      std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+      std::printf("%s", finishedWith.c_str());
+      xcb_disconnect(connection);
+      return finishedAccepted ? 0 : 1;
+    }
     if (!event) return Fail(dropped ? "the drop never finished" : "no answer to the drag");
     const std::uint8_t kind = event->response_type & 0x7F;
     if (kind == XCB_SELECTION_REQUEST) {
       const auto* request = reinterpret_cast<xcb_selection_request_event_t*>(event);
-      xcb_atom_t property = request->property ? request->property : request->target;
-      if (request->target == type) {
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request->requestor, property, type,
-                            8, static_cast<std::uint32_t>(data.size()), data.data());
-      } else if (request->target == targets) {
-        const xcb_atom_t offered[] = {targets, type};
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request->requestor, property,
-                            XCB_ATOM_ATOM, 32, 2, offered);
-      } else {
-        property = XCB_ATOM_NONE;
-      }
-      xcb_selection_notify_event_t notify{};
-      notify.response_type = XCB_SELECTION_NOTIFY;
-      notify.time = request->time;
-      notify.requestor = request->requestor;
-      notify.selection = request->selection;
-      notify.target = request->target;
-      notify.property = property;
-      xcb_send_event(connection, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT,
-                     reinterpret_cast<const char*>(&notify));
-      xcb_flush(connection);
+      std::printf("asked %s the drop\n", dropped ? "after" : "before");
+      std::fflush(stdout);
+      if (withholding)
+        held.push_back(*request);
+      else
+        Answer(*request, type, targets, data);
     } else if (kind == XCB_CLIENT_MESSAGE) {
       const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
       if (message->type == status && !dropped) {
@@ -168,8 +214,14 @@ int main(int argc, char** argv) {
         dropped = true;
       } else if (message->type == finished) {
         const bool accepted = message->data.data32[1] & 1;
-        std::printf("finished %s\n", NameOf(message->data.data32[2]).c_str());
+        const std::string outcome = "finished " + NameOf(message->data.data32[2]) + "\n";
         std::free(event);
+        if (withholding) {  // told once the data held back is handed over
+          finishedWith = outcome;
+          finishedAccepted = accepted;
+          continue;
+        }
+        std::printf("%s", outcome.c_str());
         xcb_disconnect(connection);
         return accepted ? 0 : 1;
       }

@@ -51,11 +51,14 @@ version=$(dpkg-parsechangelog -l "$work/changelog" -S Version)
   fail "the changelog's version $version is not the package's $(dpkg-deb -f "$deb" Version)"
 
 # The binary it carries starts on a display of its own and ends on F3; its
-# window's class is the one the desktop entry names.
+# window's class is the one the desktop entry names. Started as from a root
+# shell, where no session names a runtime directory, it says nothing: Qt
+# takes its own, in the temporary directory, without a warning.
 source "$here/../../scripts/xvfb.sh"
 start_xvfb || fail "no X display"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb
-mkdir -p "$HOME"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb TMPDIR="$work/tmp"
+unset XDG_RUNTIME_DIR
+mkdir -p "$HOME" "$TMPDIR"
 "$work/root/usr/bin/dayloom" >"$work/dayloom.log" 2>&1 &
 pid=$!
 wid=""
@@ -76,4 +79,7 @@ kill -0 "$pid" 2>/dev/null && fail "the packaged binary did not end on F3"
 wait "$pid" || code=$?
 pid=""
 [ "$code" -eq 0 ] || { cat "$work/dayloom.log" >&2; fail "the packaged binary ended with $code"; }
+[ ! -s "$work/dayloom.log" ] || fail "the packaged binary said: $(cat "$work/dayloom.log")"
+[ "$(stat -c %a "$TMPDIR/runtime-$(id -un)")" = 700 ] ||
+  fail "the packaged binary had no private runtime directory in $TMPDIR"
 echo "package: $(basename "$deb") holds the install, depends on $depends, and runs"

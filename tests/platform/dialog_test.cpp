@@ -27,6 +27,8 @@ namespace {
 
 using dialog_items::ControlWidget;
 using dialog_items::DialogWidget;
+using message_sequence::Expected;
+using message_sequence::kAnyMp1;
 using message_sequence::MessagesTo;
 using message_sequence::Notification;
 using message_sequence::SameMessages;
@@ -118,7 +120,7 @@ class DialogTest : public OneOffDialogTest {
   HWND Item(USHORT id) const { return WinWindowFromID(dialog_, id); }
   QWidget* ItemWidget(USHORT id) const { return ControlWidget(dialog_, id); }
 
-  void ExpectDialogMessages(const std::vector<MessageRecord>& expected) const {
+  void ExpectDialogMessages(const std::vector<Expected>& expected) const {
     EXPECT_TRUE(SameMessages(expected, MessagesTo(dialog_)));
   }
 
@@ -132,8 +134,8 @@ TEST_F(DialogTest, WmInitDlgReachesTheProcedureFirstWithTheFocusCandidate) {
   int createParams = 0;
   Load(kDialog, &createParams);
   // The first control that stops the tab key is the entry field.
-  ExpectDialogMessages(
-      {{dialog_, WM_INITDLG, MPFROMHWND(Item(kField)), MPFROMP(&createParams), false}});
+  ExpectDialogMessages({MessageRecord{dialog_, WM_INITDLG, MPFROMHWND(Item(kField)),
+                                      MPFROMP(&createParams), false}});
   EXPECT_EQ(widget_->focusWidget(), ItemWidget(kField));
   EXPECT_FALSE(widget_->isVisible());  // shown only once it runs
   EXPECT_EQ(widget_->windowTitle(), QStringLiteral("Test"));
@@ -173,7 +175,7 @@ TEST_F(DialogTest, ControlsArePlacedInDialogUnitsFromTheLowerLeft) {
 
 TEST_F(DialogTest, TheAboutBoxHasNoTitleBarAndItsIconStandsWhollyInsideAtTheIconSize) {
   platform_testing::RecordMessages(true);
-  LoadFrom(NULLHANDLE, DLG_ABOUT, TestDlgProc);
+  OneOffDialogTest::Load(DLG_ABOUT, TestDlgProc);
   EXPECT_TRUE(widget_->windowFlags() & Qt::FramelessWindowHint);
   const QLabel* icon = nullptr;
   for (const QLabel* label : widget_->findChildren<QLabel*>())
@@ -268,7 +270,8 @@ TEST_F(DialogTest, ClosingTheWindowIsACancelForTheProcedure) {
   Show();
   widget_->close();
   platform_testing::Pump();
-  ExpectDialogMessages({{dialog_, WM_CLOSE, 0, 0, true}, Command(DID_CANCEL, CMDSRC_OTHER)});
+  ExpectDialogMessages(
+      {MessageRecord{dialog_, WM_CLOSE, 0, 0, true}, Command(DID_CANCEL, CMDSRC_OTHER)});
   EXPECT_TRUE(widget_->isVisible());
 }
 
@@ -360,20 +363,19 @@ TEST_F(DialogTest, WinDlgBoxReturnsTheDismissValueWithTheDriverAtTheKeys) {
     QTest::keyClick(widget, Qt::Key_Return);
   });
   platform_testing::RecordMessages(true);
-  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, NULLHANDLE, TestDlgProc, module_, kDialog, nullptr), 42);
+  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, NULLHANDLE, TestDlgProc, NULLHANDLE, kDialog, nullptr), 42);
   EXPECT_TRUE(shownModal);
   ASSERT_NE(running, NULLHANDLE);
   dialog_ = running;
-  std::vector<MessageRecord> ran;
-  for (const MessageRecord& m : MessagesTo(running))
-    if (m.msg != WM_DESTROY) ran.push_back(m);
-  const std::vector<MessageRecord> expected = {
-      {running, WM_INITDLG, MPFROMHWND(ran.empty() ? 0 : ran.front().mp1), 0, false},
-      Command(DID_CANCEL, CMDSRC_OTHER),
-      {running, WM_USER, 1, 2, true},
-      Command(DID_OK, CMDSRC_PUSHBUTTON),
-  };
-  EXPECT_TRUE(SameMessages(expected, ran));
+  EXPECT_TRUE(SameMessages(
+      {
+          {{running, WM_INITDLG, 0, 0, false}, kAnyMp1},  // whichever control takes the focus
+          Command(DID_CANCEL, CMDSRC_OTHER),
+          MessageRecord{running, WM_USER, 1, 2, true},
+          Command(DID_OK, CMDSRC_PUSHBUTTON),
+          MessageRecord{running, WM_DESTROY, 0, 0, false},
+      },
+      MessagesTo(running)));
   EXPECT_EQ(WinWindowFromID(running, kField), NULLHANDLE);  // destroyed with the dialog
   dialog_ = NULLHANDLE;
 }
@@ -382,9 +384,7 @@ TEST_F(DialogTest, WinDlgBoxReturnsTheDismissValueWithTheDriverAtTheKeys) {
 USHORT innerResult = 0;
 MRESULT OuterDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
   if (msg == WM_COMMAND && USHORT1FROMMP(mp1) == kApply) {
-    innerResult =
-        WinDlgBox(HWND_DESKTOP, hwnd, TestDlgProc, platform_testing::RegisterModule(&kResources),
-                  kNoDefaultDialog, nullptr);
+    innerResult = WinDlgBox(HWND_DESKTOP, hwnd, TestDlgProc, NULLHANDLE, kNoDefaultDialog, nullptr);
     return 0;
   }
   if (msg == WM_COMMAND && USHORT1FROMMP(mp1) == DID_OK) {
@@ -415,7 +415,7 @@ TEST_F(DialogTest, ADialogOverADialogRunsAndReturnsToIt) {
     WinPostMsg(outer, WM_COMMAND, MPFROMUSHORT(DID_OK), 0);
     outerStillShown = widget->isVisible();
   });
-  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, NULLHANDLE, OuterDlgProc, module_, kDialog, nullptr), 3);
+  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, NULLHANDLE, OuterDlgProc, NULLHANDLE, kDialog, nullptr), 3);
   EXPECT_EQ(innerResult, 5);
   EXPECT_TRUE(stackedOverOuter);
   EXPECT_TRUE(outerStillShown);
@@ -447,7 +447,7 @@ TEST_F(DialogTest, ByDefaultACommandDismissesTheDialogWithItsId) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform_testing::SetDialogDriver(c.act);
-    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, NULLHANDLE, WinDefDlgProc, module_, kDialog, nullptr),
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, NULLHANDLE, WinDefDlgProc, NULLHANDLE, kDialog, nullptr),
               c.result);
   }
 }
@@ -483,8 +483,9 @@ TEST_F(DialogTest, ADialogThatDestroysItselfWhileRunningEndsItsRun) {
     running = hwnd;
     QTest::mouseClick(ControlWidget(hwnd, kApply), Qt::LeftButton);
   });
-  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, NULLHANDLE, SelfDestroyingDlgProc, module_, kDialog, nullptr),
-            DID_ERROR);
+  EXPECT_EQ(
+      WinDlgBox(HWND_DESKTOP, NULLHANDLE, SelfDestroyingDlgProc, NULLHANDLE, kDialog, nullptr),
+      DID_ERROR);
   EXPECT_FALSE(WinIsWindow(NULLHANDLE, running));
   EXPECT_EQ(DialogWidget(kDialog), nullptr);
 }

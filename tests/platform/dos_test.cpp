@@ -8,8 +8,9 @@
 #include <string>
 #include <tuple>
 
+#include "platform/base/system.h"
 #include "platform/dos.h"
-#include "platform/host/host.h"
+#include "platform/machine/real_host.h"
 #include "support/guards.h"
 #include "support/platform_testing.h"
 
@@ -143,8 +144,8 @@ TEST_F(DosTest, NumbersAndCurrencyAsEightBitCharacters) {
 TEST_F(DosTest, SystemCountryIsTheLocaleOfTheEnvironment) {
   // The test's environment sets the locale; the system country follows it.
   const std::string name = QLocale::system().name().toStdString();
-  const COUNTRYINFO system = platform::SystemCountry();
-  const COUNTRYINFO named = platform::CountryOfLocale(name);
+  const COUNTRYINFO system = platform::RealHost().Country();
+  const COUNTRYINFO named = platform::CountryInfoOf(QLocale(QString::fromStdString(name)));
   EXPECT_EQ(std::memcmp(&system, &named, sizeof system), 0) << name;
 }
 

@@ -35,6 +35,7 @@ TEST(UriList, NamesOnlyLocalFilesAsTheirBytes) {
       {"another scheme", "http://example.org/a\r\nsmb://server/share/a\r\n", {}},
       {"a relative path", "file:a.txt", {}},
       {"a NUL byte", "file:///tmp/a%00.txt", {}},
+      {"a raw NUL byte", std::string("file:///tmp/a\0.txt\r\nfile:///tmp/\0", 33), {}},
       {"a query or a fragment", "file:///tmp/a?b\r\nfile:///tmp/a#b\r\n", {}},
       {"a broken escape", "file:///tmp/a%4\r\nfile:///tmp/a%G0\r\n", {}},
       {"the bad among the good", "file:///tmp/a%00\r\nfile:///tmp/b\r\n", {"/tmp/b"}},

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "files_support.h"
+#include "platform/base/system.h"
 #include "platform/dos.h"
-#include "platform/host/host.h"
 #include "support/platform_testing.h"
 
 namespace {
@@ -219,11 +219,20 @@ TEST_F(DrivesTest, ServicesRefuseWhatTheyCannotDo) {
   EXPECT_EQ(buffer, Path("d"));
 }
 
-TEST_F(DrivesTest, NamesAreQualifiedAsTextAgainstTheCurrentDirectory) {
+// A name is qualified against the current directory so that it names what
+// the kernel names by it (and `touch` touches): ".." after a link goes up
+// from the link's target, never by cutting the text.
+TEST_F(DrivesTest, NamesAreQualifiedAsTheKernelResolvesThem) {
   MakeDir("d");
   MakeDir("d/p");
   MakeDir("d/p/q");
+  MakeDir("other");
+  MakeDir("other/sub");
+  MakeFile("d/p/q/f.txt");
   MakeLink("d/p/q/link", "/usr/share");
+  MakeLink("d/p/q/into", "../../../other/sub");
+  MakeLink("d/p/q/file", "f.txt");
+  MakeLink("d/p/q/loop", "loop");
   ASSERT_EQ(chdir(Path("d/p/q").c_str()), 0);
   UseDrives({"", "d"});
   const std::string here = Path("d/p/q");
@@ -236,9 +245,13 @@ TEST_F(DrivesTest, NamesAreQualifiedAsTextAgainstTheCurrentDirectory) {
       {"./f.txt", here + "/f.txt"},
       {"../f.txt", Path("d/p/f.txt")},
       {"a//b///c", here + "/a/b/c"},
-      {"sub/", here + "/sub"},
+      {"sub", here + "/sub"},
       {".", here},
-      {"link/../x", here + "/x"},  // the link is not followed
+      {"into/x", here + "/into/x"},  // a link named stays in the name
+      {"into/../victim", Path("other/victim")},
+      {"into/./../../d", Path("d")},
+      {"link/../x", "/usr/x"},
+      {"file", here + "/file"},
       {"*.txt", here + "/*.txt"},
       {"/etc/../usr//lib", "/usr/lib"},
       {"/", "/"},
@@ -248,6 +261,18 @@ TEST_F(DrivesTest, NamesAreQualifiedAsTextAgainstTheCurrentDirectory) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Qualified(c.name), std::pair(NO_ERROR, c.qualified));
+  }
+  // Where the kernel finds no directory to go up from, or none that a final
+  // slash asks for, there is no name.
+  const std::pair<const char*, USHORT> refused[] = {
+      {"missing/../f.txt", ERROR_FILE_NOT_FOUND}, {"f.txt/../f.txt", ERROR_PATH_NOT_FOUND},
+      {"file/..", ERROR_PATH_NOT_FOUND},          {"f.txt/", ERROR_PATH_NOT_FOUND},
+      {"file/.", ERROR_PATH_NOT_FOUND},           {"sub/", ERROR_FILE_NOT_FOUND},
+      {"loop/../f.txt", ERROR_PATH_NOT_FOUND},
+  };
+  for (const auto& [name, code] : refused) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Qualified(name).first, code);
   }
   EXPECT_EQ(Qualified("").first, ERROR_INVALID_NAME);
   EXPECT_EQ(Qualified(nullptr).first, ERROR_INVALID_NAME);

@@ -17,6 +17,7 @@
 
 #include "files_support.h"
 #include "platform/dos.h"
+#include "support/locks.h"
 
 namespace {
 
@@ -106,46 +107,6 @@ TEST_F(OpenTest, NothingIsCreatedOrReplaced) {
   struct stat st {};
   ASSERT_EQ(stat(file_.c_str(), &st), 0);
   EXPECT_EQ(st.st_size, 8);
-}
-
-// A lock taken on the file by a process of its own, held until the release
-// is called. Record locks belong to a process, and any close of the file by
-// it drops them all, so they are only ever held by another.
-std::function<void()> HoldInAnotherProcess(const std::string& path, int flags,
-                                           const std::function<bool(int)>& lock) {
-  int ready[2];
-  int done[2];
-  if (pipe(ready) != 0 || pipe(done) != 0) {
-    ADD_FAILURE() << "no pipe";
-    return [] {};
-  }
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int fd = open(path.c_str(), flags);
-    const char told = fd >= 0 && lock(fd) ? 'y' : 'n';
-    char wait = 0;
-    _exit(write(ready[1], &told, 1) == 1 && read(done[0], &wait, 1) == 1 ? 0 : 1);
-  }
-  char told = 0;
-  EXPECT_EQ(read(ready[0], &told, 1), 1);
-  EXPECT_EQ(told, 'y') << "the lock was not taken";
-  return [=] {
-    EXPECT_EQ(write(done[1], "x", 1), 1);
-    int status = 0;
-    EXPECT_EQ(waitpid(pid, &status, 0), pid);
-    for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
-  };
-}
-
-std::function<bool(int)> RecordLock(short type, off_t start, off_t length) {
-  return [=](int fd) {
-    struct flock range {};
-    range.l_type = type;
-    range.l_whence = SEEK_SET;
-    range.l_start = start;
-    range.l_len = length;
-    return fcntl(fd, F_SETLK, &range) == 0;
-  };
 }
 
 // The denying opens lock the file while it is open: a read shares it with

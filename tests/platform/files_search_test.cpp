@@ -132,6 +132,34 @@ TEST_F(SearchTest, PatternsMatchTheLastComponentWithoutRegardToCase) {
   }
 }
 
+// A name may hold "*" and "?" itself: there they are characters like any
+// other, and a star of the pattern still takes them.
+TEST_F(SearchTest, WildcardsInNamesAreCharacters) {
+  MakeDir("t/w");
+  for (const char* name : {"*ax", "a*b", "abc", "bax", "**b", "*a.txt", "?b"})
+    MakeFile(std::string("t/w/") + name);
+  struct Case {
+    std::string pattern;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"*x", {"*ax", "bax"}},
+      {"a*", {"a*b", "abc"}},
+      {"*b", {"**b", "?b", "a*b"}},
+      {"*.txt", {"*a.txt"}},
+      {"?a*", {"*a.txt", "*ax", "bax"}},
+      {"**", {"**b", "*a.txt", "*ax", "?b", "a*b", "abc", "bax"}},
+      {"*?b", {"**b", "?b", "a*b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    std::vector<std::string> names;
+    for (const Found& f : Search("w/" + c.pattern, S | R)) names.push_back(f.name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, c.names);
+  }
+}
+
 // A name without wildcards names one entry, exactly as written.
 TEST_F(SearchTest, FullNamesFindTheirOneEntry) {
   struct Case {

@@ -18,6 +18,7 @@
 
 #include "platform/window/records.h"
 #include "resources/ids.h"
+#include "support/message_sequence.h"
 #include "support/platform_testing.h"
 
 namespace {
@@ -57,7 +58,7 @@ class FrameTest : public ::testing::Test {
                                NULLHANDLE, ID_RESOURCES, &client);
     ASSERT_NE(frame, NULLHANDLE);
     WinSetWindowPos(frame, HWND_TOP, 0, 0, 300, 300, SWP_SIZE | SWP_SHOW);
-    widget = static_cast<QMainWindow*>(platform::Find(frame)->widget);
+    widget = static_cast<QMainWindow*>(platform::FindWindow(frame)->widget);
     widget->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(widget));
     platform_testing::Pump();
@@ -69,15 +70,6 @@ class FrameTest : public ::testing::Test {
   }
 
   QMenu* PullDown(int index) const { return widget->menuBar()->actions().at(index)->menu(); }
-
-  // The commands that reached the client, with their source.
-  std::vector<std::pair<USHORT, USHORT>> Commands() const {
-    std::vector<std::pair<USHORT, USHORT>> commands;
-    for (const auto& m : platform_testing::RecordedMessages())
-      if (m.hwnd == client && m.msg == WM_COMMAND)
-        commands.emplace_back(SHORT1FROMMP(m.mp1), SHORT1FROMMP(m.mp2));
-    return commands;
-  }
 
   HWND frame = NULLHANDLE;
   HWND client = NULLHANDLE;
@@ -188,8 +180,9 @@ TEST_P(CtrlNTest, ReachesTheProgramOnceAsAnAccelerator) {
   platform_testing::RecordMessages(true);
   QTest::keyClick(target, Qt::Key_N, Qt::ControlModifier);
   platform_testing::Pump();
-  const std::vector<std::pair<USHORT, USHORT>> once = {{CMD_NEXT_MONTH, CMDSRC_ACCELERATOR}};
-  EXPECT_EQ(Commands(), once);
+  EXPECT_TRUE(message_sequence::SameMessages(
+      {message_sequence::Command(client, CMD_NEXT_MONTH, CMDSRC_ACCELERATOR)},
+      message_sequence::MessagesTo(client, {WM_COMMAND})));
 }
 
 const KeyPlace kKeyPlaces[] = {
@@ -230,7 +223,7 @@ TEST_P(CreatedVisibleTest, ShowsWhenTheQueueWaits) {
   ULONG flags = FCF_TITLEBAR;
   const HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, nullptr, "Visible", 0,
                                         NULLHANDLE, 0, nullptr);
-  QWidget* widget = platform::Find(frame)->widget;
+  QWidget* widget = platform::FindWindow(frame)->widget;
   EXPECT_FALSE(widget->isVisible());
   if (GetParam().swp) WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, GetParam().swp);
   platform_testing::Pump();

@@ -211,7 +211,7 @@ class ListBoxTest : public OneOffDialogTest {
   }
 
   // What reached the dialog procedure since recording started.
-  void ExpectDialogMessages(const std::vector<MessageRecord>& expected) {
+  void ExpectDialogMessages(const std::vector<message_sequence::Expected>& expected) {
     EXPECT_TRUE(SameMessages(expected, MessagesTo(dialog_)));
   }
   MessageRecord Control(USHORT code, USHORT id = kList) const {
@@ -394,7 +394,7 @@ TEST_F(ListBoxTest, ManyItemsAtOnceGoWhereInsertingThemOneByOnePutsThem) {
   ASSERT_NE(View(kOther), nullptr);
   EXPECT_EQ(View(kOther)->model()->rowCount(), static_cast<int>(Texts().size()));
   // Inserting reports nothing: these are the selections' own.
-  std::vector<MessageRecord> selections;
+  std::vector<message_sequence::Expected> selections;
   for (int i = 0; i < 4; ++i)
     for (USHORT id : {kList, kOther}) selections.push_back(Control(LN_SELECT, id));
   ExpectDialogMessages(selections);

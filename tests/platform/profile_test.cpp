@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +25,35 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Each directory synced while a test watches, with what the store held at
+// that moment.
+struct DirectorySync {
+  std::string dir;
+  std::string store;
+  bool operator==(const DirectorySync&) const = default;
+};
+std::vector<DirectorySync>* directorySyncs = nullptr;
+std::string watchedStore;
+
+}  // namespace
+
+// Every fsync of the process passes here on its way to the C library's.
+extern "C" int fsync(int fd) {
+  static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+  struct stat st {};
+  char dir[PATH_MAX] = {};
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  if (directorySyncs != nullptr && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) &&
+      readlink(link.c_str(), dir, sizeof dir - 1) > 0) {
+    std::ifstream in(watchedStore, std::ios::binary);
+    directorySyncs->push_back(
+        {dir, {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}});
+  }
+  return real(fd);
+}
+
+namespace {
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -42,6 +73,7 @@ std::vector<std::string> FilesIn(const std::string& dir) {
 }
 
 constexpr BYTE kUntouched = 0xAA;
+constexpr std::size_t kCap = 1024 * 1024;  // the largest store read or written
 
 class ProfileTest : public ::testing::Test {
  protected:
@@ -215,7 +247,7 @@ TEST_F(ProfileTest, StoresThatCannotBeParsedHoldNoEntries) {
       {"another entry broken", good + "Other = 2\n"},
       {"carriage return alone", "[Dayloom]\rProfile type 1 = 20 1F\r"},
       {"two carriage returns", "[Dayloom]\r\r\nProfile type 1 = 20 1F\n"},
-      {"too large", good + std::string(64 * 1024, '\n')},
+      {"over the cap", good + std::string(kCap, '\n')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -251,7 +283,7 @@ TEST_F(ProfileTest, ReadableVariantsOfTheStore) {
        std::vector<BYTE>{0x03}},
       {"the key only in another section", "[Dayloom]\nx = 01\n[Other]\nProfile type 1 = 02\n",
        std::nullopt},
-      {"exactly the cap", "[Dayloom]\nProfile type 1 = 20 1F\n" + std::string(64 * 1024 - 33, '\n'),
+      {"exactly the cap", "[Dayloom]\nProfile type 1 = 20 1F\n" + std::string(kCap - 33, '\n'),
        std::vector<BYTE>{0x20, 0x1F}},
   };
   for (const Case& c : cases) {
@@ -310,21 +342,47 @@ TEST_F(ProfileTest, StoreThatCannotBeParsedIsMovedAsideBeforeAWrite) {
   const std::string backup = path_ + ".bad-20261222-193000";
   // A name already taken is never overwritten: the next free one is used.
   WriteFile(backup + "-1", "taken");
-  const std::string broken[] = {"not a profile at all", "[Dayloom]\nkept = 01\nx = 1\n",
-                                "[Dayloom]\nx = 01\n" + std::string(64 * 1024, '\n')};
+  const std::string broken[] = {"not a profile at all", "[Dayloom]\nkept = 01\nx = 1\n"};
   for (const std::string& text : broken) {
     WriteFile(path_, text);
     ASSERT_EQ(Write("Dayloom", "Profile type 1", {1, 2}), TRUE);
     EXPECT_EQ(ReadFile(path_), "[Dayloom]\nProfile type 1 = 01 02\n");
   }
-  EXPECT_EQ(FilesIn(dir_ + "/Dayloom"),
-            (std::vector<std::string>{
-                "profile", "profile.bad-20261222-193000", "profile.bad-20261222-193000-1",
-                "profile.bad-20261222-193000-2", "profile.bad-20261222-193000-3"}));
+  EXPECT_EQ(
+      FilesIn(dir_ + "/Dayloom"),
+      (std::vector<std::string>{"profile", "profile.bad-20261222-193000",
+                                "profile.bad-20261222-193000-1", "profile.bad-20261222-193000-2"}));
   EXPECT_EQ(ReadFile(backup), broken[0]);
   EXPECT_EQ(ReadFile(backup + "-1"), "taken");
   EXPECT_EQ(ReadFile(backup + "-2"), broken[1]);
-  EXPECT_EQ(ReadFile(backup + "-3"), broken[2]);
+}
+
+// A valid store is never taken for a damaged one because of its size: here
+// another program's 600 settings, some 80 KiB, beside the program's record.
+TEST_F(ProfileTest, ALargeValidStoreIsReadAndKeptWhole) {
+  std::string others = "[Other]\n";
+  for (int i = 0; i < 600; ++i) {
+    others += "setting " + std::to_string(i) + " =";
+    for (int b = 0; b < 40; ++b) others += " 5A";
+    others += '\n';
+  }
+  ASSERT_GT(others.size(), 78u * 1024);
+  WriteFile(path_, others + "\n[Dayloom]\nProfile type 1 = 20 1F\n");
+  EXPECT_EQ(Query("Dayloom", "Profile type 1", 2).buffer, (std::vector<BYTE>{0x20, 0x1F}));
+  ASSERT_EQ(Write("Dayloom", "Profile type 1", {1, 2}), TRUE);
+  EXPECT_EQ(ReadFile(path_), others + "\n[Dayloom]\nProfile type 1 = 01 02\n");
+  EXPECT_EQ(FilesIn(dir_ + "/Dayloom"), std::vector<std::string>{"profile"}) << "moved aside";
+}
+
+// Past the cap the reader cannot tell a valid store from a damaged one: it
+// reads as holding nothing, and a write leaves it as it is.
+TEST_F(ProfileTest, AStoreOverTheCapIsLeftAsItIs) {
+  const std::string text = "[Dayloom]\nProfile type 1 = 20 1F\n" + std::string(kCap, '\n');
+  WriteFile(path_, text);
+  ExpectMissing(Query("Dayloom", "Profile type 1"));
+  EXPECT_EQ(Write("Dayloom", "Profile type 1", {1, 2}), FALSE);
+  EXPECT_EQ(ReadFile(path_), text);
+  EXPECT_EQ(FilesIn(dir_ + "/Dayloom"), std::vector<std::string>{"profile"}) << "moved aside";
 }
 
 TEST_F(ProfileTest, StoreThatCannotBeMovedAsideIsLeftAlone) {
@@ -338,6 +396,24 @@ TEST_F(ProfileTest, StoreThatCannotBeMovedAsideIsLeftAlone) {
   EXPECT_EQ(ReadFile(path_), "not a profile at all");
   EXPECT_EQ(ReadFile(backup), "taken");
   EXPECT_EQ(FilesIn(dir_ + "/Dayloom").size(), 101u) << "a file was added";
+}
+
+// A save lasts through a power cut: once the new store is renamed into
+// place, its directory is synced (and the directory's own, the first time,
+// when the save made it).
+TEST_F(ProfileTest, ASaveSyncsTheDirectoryOnceTheNewStoreIsInPlace) {
+  std::vector<DirectorySync> syncs;
+  directorySyncs = &syncs;
+  watchedStore = path_;
+  const BOOL first = Write("Dayloom", "Profile type 1", {1});
+  const BOOL second = Write("Dayloom", "Profile type 1", {1, 2});
+  directorySyncs = nullptr;
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(syncs, (std::vector<DirectorySync>{
+                       {dir_ + "/Dayloom", "[Dayloom]\nProfile type 1 = 01\n"},
+                       {dir_, "[Dayloom]\nProfile type 1 = 01\n"},
+                       {dir_ + "/Dayloom", "[Dayloom]\nProfile type 1 = 01 02\n"},
+                   }));
 }
 
 TEST_F(ProfileTest, FailedWriteIsSilentAndLeavesTheOldStore) {
@@ -361,7 +437,7 @@ TEST_F(ProfileTest, FailedWriteIsSilentAndLeavesTheOldStore) {
       << "a temporary file was left behind";
 
   // A store that would outgrow the cap is not written.
-  EXPECT_EQ(Write("Dayloom", "Big", std::vector<BYTE>(30 * 1024)), FALSE);
+  EXPECT_EQ(Write("Dayloom", "Big", std::vector<BYTE>(kCap / 3 + 1)), FALSE);
   EXPECT_EQ(ReadFile(path_), before);
 }
 

@@ -1,11 +1,16 @@
-// The one queue: paints, and the order in which messages reach procedures.
+// The one queue: paints, the order in which messages reach procedures, and
+// the hooks that watch it.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/dlg.h"
 #include "platform/window/queue.h"
 #include "platform/window/records.h"
+#include "resources/ids.h"
 #include "support/platform_testing.h"
 
 namespace {
@@ -84,7 +89,7 @@ MRESULT LoopingProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
   if (msg == kEndLoop) loopEnded = true;
   if (msg == kRunLoop) {
     int looks = 0;  // a loop that never hears its end gives up, and the test fails
-    platform::RunModalLoop([&looks] { return loopEnded || ++looks > 10000; });
+    platform::RunModalLoop(NULLHANDLE, [&looks] { return loopEnded || ++looks > 10000; });
   }
   return 0;
 }
@@ -119,6 +124,91 @@ TEST(Pump, DeliversWhatIsQueuedAndLetsALoopItStartsWaitForItsEnd) {
   QMSG qmsg{};
   EXPECT_FALSE(WinGetMsg(NULLHANDLE, &qmsg, NULLHANDLE, 0, 0));  // the quit, waiting
   WinDestroyWindow(hwnd);
+}
+
+// Two input hooks that note their calls; the later one drops kDrop.
+constexpr USHORT kDrop = WM_USER + 3;
+std::vector<std::string> inputCalls;
+BOOL EarlierInputHook(HAB, QMSG* qmsg) {
+  if (qmsg->msg >= WM_USER) inputCalls.push_back("earlier");
+  return FALSE;
+}
+BOOL LaterInputHook(HAB, QMSG* qmsg) {
+  if (qmsg->msg >= WM_USER) inputCalls.push_back("later");
+  return qmsg->msg == kDrop ? TRUE : FALSE;
+}
+PFN AsHook(auto* procedure) {
+  return reinterpret_cast<PFN>(procedure);
+}
+
+TEST(Hooks, TheLastSetIsCalledFirstAndATrueEndsTheTurn) {
+  platform_testing::Reset();
+  reached.clear();
+  loopEnded = true;  // kRunLoop runs no loop
+  const HWND hwnd = CreateWindowOf(LoopingProc);
+  ASSERT_TRUE(WinSetHook(NULLHANDLE, NULLHANDLE, HK_INPUT, AsHook(&EarlierInputHook), NULLHANDLE));
+  ASSERT_TRUE(WinSetHook(NULLHANDLE, NULLHANDLE, HK_INPUT, AsHook(&LaterInputHook), NULLHANDLE));
+  ASSERT_TRUE(WinSetHook(NULLHANDLE, NULLHANDLE, HK_INPUT, AsHook(&LaterInputHook), NULLHANDLE));
+  struct Step {
+    USHORT msg;
+    bool releaseLater;  // before the message is posted
+    std::vector<std::string> calls;
+    std::vector<USHORT> reached;
+  };
+  const Step steps[] = {
+      {kNote, false, {"later", "earlier"}, {kNote}},  // set twice, called once
+      {kDrop, false, {"later"}, {}},                  // dropped: the procedure never has it
+      {kDrop, true, {"earlier"}, {kDrop}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.msg);
+    inputCalls.clear();
+    reached.clear();
+    if (step.releaseLater) {
+      EXPECT_TRUE(
+          WinReleaseHook(NULLHANDLE, NULLHANDLE, HK_INPUT, AsHook(&LaterInputHook), NULLHANDLE));
+    }
+    WinPostMsg(hwnd, step.msg, MPVOID, MPVOID);
+    platform_testing::Pump();
+    EXPECT_EQ(inputCalls, step.calls);
+    EXPECT_EQ(reached, step.reached);
+  }
+  EXPECT_FALSE(
+      WinReleaseHook(NULLHANDLE, NULLHANDLE, HK_INPUT, AsHook(&LaterInputHook), NULLHANDLE));
+  EXPECT_TRUE(
+      WinReleaseHook(NULLHANDLE, NULLHANDLE, HK_INPUT, AsHook(&EarlierInputHook), NULLHANDLE));
+  WinDestroyWindow(hwnd);
+}
+
+// An idle hook that notes the dialogs' waits: at the first of a run it
+// posts the dialog a message, at the next it dismisses the dialog.
+std::vector<std::pair<HWND, BOOL>> dialogWaits;
+BOOL DismissingIdleHook(HAB, HWND hwndModal, BOOL first) {
+  if (hwndModal == NULLHANDLE) return FALSE;
+  dialogWaits.emplace_back(hwndModal, first);
+  if (first)
+    WinPostMsg(hwndModal, WM_NULL, MPVOID, MPVOID);
+  else
+    WinDismissDlg(hwndModal, 7);
+  return TRUE;
+}
+
+TEST(Hooks, AnIdleHookHearsTheFirstWaitOfEachRunOfADialog) {
+  platform_testing::Reset();
+  dialogWaits.clear();
+  ASSERT_TRUE(WinSetHook(NULLHANDLE, NULLHANDLE, HK_IDLE, AsHook(&DismissingIdleHook), NULLHANDLE));
+  const HWND dialog =
+      WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, WinDefDlgProc, NULLHANDLE, DLG_ABOUT, nullptr);
+  ASSERT_NE(dialog, NULLHANDLE);
+  EXPECT_EQ(WinProcessDlg(dialog), 7);
+  EXPECT_EQ(WinProcessDlg(dialog), 7);
+  EXPECT_TRUE(
+      WinReleaseHook(NULLHANDLE, NULLHANDLE, HK_IDLE, AsHook(&DismissingIdleHook), NULLHANDLE));
+  WinDestroyWindow(dialog);
+  const std::vector<std::pair<HWND, BOOL>> eachRun = {{dialog, TRUE}, {dialog, FALSE}};
+  std::vector<std::pair<HWND, BOOL>> twice = eachRun;
+  twice.insert(twice.end(), eachRun.begin(), eachRun.end());
+  EXPECT_EQ(dialogWaits, twice);
 }
 
 }  // namespace

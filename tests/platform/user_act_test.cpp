@@ -17,6 +17,7 @@
 #include "support/loop_watch.h"
 #include "support/message_sequence.h"
 #include "support/platform_testing.h"
+#include "support/test_resources.h"
 
 namespace {
 
@@ -51,10 +52,6 @@ constexpr DlgTemplate kInner = {kInnerDialog, 437, "Inner",      20,     20,
                                 100,          40,  FS_DLGBORDER, kFrame, kInnerItems};
 const DlgTemplate* const kDialogs[] = {&kTemplate, &kInner};
 const ResourceDirectory kResources = {{}, {}, {}, kDialogs};
-
-HMODULE Module() {
-  return platform_testing::RegisterModule(&kResources);
-}
 
 // What the procedure does on LN_ENTER from its list.
 enum class Reaction { MessageBox, NestedDialog, DestroyDialog, DismissDialog };
@@ -99,7 +96,8 @@ MRESULT ReactingDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
           break;
         }
         case Reaction::NestedDialog:
-          answered = WinDlgBox(HWND_DESKTOP, hwnd, WinDefDlgProc, Module(), kInnerDialog, nullptr);
+          answered =
+              WinDlgBox(HWND_DESKTOP, hwnd, WinDefDlgProc, NULLHANDLE, kInnerDialog, nullptr);
           WinDismissDlg(hwnd, kReacted);
           break;
         case Reaction::DestroyDialog:
@@ -121,6 +119,7 @@ class UserActTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform_testing::Reset();
+    test_resources::UseTestResources(kResources);
     platform_testing::ShowMessageBoxes();
     qApp->installEventFilter(&releaseCounter_);
   }
@@ -188,15 +187,16 @@ TEST_F(UserActTest, AProcedureMayRunALoopOrDestroyItsDialogOnLnEnter) {
         a.act(hwnd);
         releasesAfterAct = releases;
       });
-      EXPECT_EQ(WinDlgBox(HWND_DESKTOP, NULLHANDLE, ReactingDlgProc, Module(), kDialog, nullptr),
+      EXPECT_EQ(WinDlgBox(HWND_DESKTOP, NULLHANDLE, ReactingDlgProc, NULLHANDLE, kDialog, nullptr),
                 o.result);
       EXPECT_EQ(answered, o.answer);
       EXPECT_EQ(releasesAtEnter, releasesAfterAct) << "told of the act inside Qt's handler of it";
       EXPECT_FALSE(WinIsWindow(NULLHANDLE, dlg));
-      std::vector<MessageRecord> expected;
+      std::vector<message_sequence::Expected> expected;
       for (USHORT code : a.raised)
-        expected.push_back({dlg, WM_CONTROL, MPFROM2SHORT(kList, code), MPFROMHWND(list), false});
-      expected.push_back({dlg, WM_DESTROY, MPVOID, MPVOID, false});
+        expected.push_back(
+            MessageRecord{dlg, WM_CONTROL, MPFROM2SHORT(kList, code), MPFROMHWND(list), false});
+      expected.push_back(MessageRecord{dlg, WM_DESTROY, MPVOID, MPVOID, false});
       EXPECT_TRUE(SameMessages(expected, MessagesTo(dlg)));
       platform_testing::RecordMessages(false);
       platform_testing::RecordedMessages().clear();
@@ -206,7 +206,7 @@ TEST_F(UserActTest, AProcedureMayRunALoopOrDestroyItsDialogOnLnEnter) {
 
 TEST_F(UserActTest, ActsReachTheProcedureInTheirOrderAmongPostedMessages) {
   const HWND dlg =
-      WinLoadDlg(HWND_DESKTOP, NULLHANDLE, ReactingDlgProc, Module(), kDialog, nullptr);
+      WinLoadDlg(HWND_DESKTOP, NULLHANDLE, ReactingDlgProc, NULLHANDLE, kDialog, nullptr);
   ASSERT_NE(dlg, NULLHANDLE);
   DialogWidget(kDialog)->show();
   platform_testing::Pump();
@@ -235,12 +235,8 @@ TEST_F(UserActTest, ActsReachTheProcedureInTheirOrderAmongPostedMessages) {
     if (qmsg.msg == WM_USER) break;
   }
   EXPECT_EQ(returned, (std::vector<USHORT>{WM_COMMAND, WM_USER}));
-  EXPECT_TRUE(SameMessages({select,
-                            clicked,
-                            clicked,
-                            Command(dlg, kApply, CMDSRC_PUSHBUTTON),
-                            clicked,
-                            {dlg, WM_USER, MPVOID, MPVOID, true}},
+  EXPECT_TRUE(SameMessages({select, clicked, clicked, Command(dlg, kApply, CMDSRC_PUSHBUTTON),
+                            clicked, MessageRecord{dlg, WM_USER, MPVOID, MPVOID, true}},
                            MessagesTo(dlg)));
   WinDestroyWindow(dlg);
 }
@@ -251,7 +247,7 @@ TEST_F(UserActTest, ADoubleClickThatDismissesTheDialogEndsItsLoopAtOnce) {
   HWND dlg = NULLHANDLE;
   platform_testing::SetDialogDriver([&](HWND hwnd) { dlg = hwnd; });
   loop_watch::ActWhileWaiting doubleClick([&] { DoubleClickTheLastItem(dlg); });
-  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, NULLHANDLE, ReactingDlgProc, Module(), kDialog, nullptr),
+  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, NULLHANDLE, ReactingDlgProc, NULLHANDLE, kDialog, nullptr),
             kReacted);
   EXPECT_TRUE(doubleClick.Acted());
   EXPECT_FALSE(doubleClick.WaitedAfterTheAct());

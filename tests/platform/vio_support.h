@@ -66,7 +66,7 @@ struct ShownWindow {
     hwnd = platform::CreateWindowRecord(std::move(record), MPVOID, [parent](HWND handle) {
       return platform::CreateClientWidget(handle, parent);
     });
-    widget = platform::Find(hwnd)->widget;
+    widget = platform::FindWindow(hwnd)->widget;
     widget->resize(size);
     widget->show();
     if (parent) parent->show();

@@ -71,7 +71,7 @@ class ShownSurface : public ::testing::Test {
 };
 
 TEST_F(ShownSurface, AssociationShowsTheSurfaceInItsWindow) {
-  EXPECT_EQ(platform::Find(window->hwnd)->surface, hvps);
+  EXPECT_EQ(platform::FindWindow(window->hwnd)->surface, hvps);
   EXPECT_EQ(platform::SurfaceOf(window->hwnd), hvps);
 }
 

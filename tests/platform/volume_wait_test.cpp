@@ -14,6 +14,7 @@
 
 #include "platform/host/host.h"
 #include "platform/window/records.h"
+#include "platform/window/volume_wait.h"
 #include "support/dialog_items.h"
 #include "support/platform_testing.h"
 

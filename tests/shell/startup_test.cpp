@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -13,13 +14,16 @@
 #include <ostream>
 #include <vector>
 
+#include "platform/dlg.h"
 #include "platform/prf.h"
 #include "platform/vio.h"
+#include "resources/ids.h"
 #include "shell/startup.h"
 #include "state/app_state.h"
 #include "state/settings.h"
 #include "support/dialog_items.h"
 #include "support/loop_watch.h"
+#include "support/message_sequence.h"
 #include "support/platform_testing.h"
 #include "support/program_fixture.h"
 
@@ -29,7 +33,7 @@ static void PrintTo(const QSize& size, std::ostream* os) {
 
 namespace {
 
-using platform_testing::RecordedMessages;
+using platform_testing::MessageRecord;
 
 class StartupTest : public ProgramFixture {};
 
@@ -184,6 +188,60 @@ const TooSmall kTooSmall[] = {
 INSTANTIATE_TEST_SUITE_P(Sizes, TooSmallTest, ::testing::ValuesIn(kTooSmall),
                          [](const auto& size) { return std::string(size.param.name); });
 
+// A saved geometry of any numbers (a hand-edited or damaged store) is used
+// as it stands: the frame's title bar lies on the screen, where it can be
+// grabbed, and the record keeps its numbers.
+struct SavedGeometry {
+  const char* name;
+  SHORT x, y, cx, cy;
+};
+void PrintTo(const SavedGeometry& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SavedGeometryTest : public ProgramFixture,
+                          public ::testing::WithParamInterface<SavedGeometry> {};
+
+TEST_P(SavedGeometryTest, LeavesTheTitleBarOnTheScreenAndTheRecordKept) {
+  const SavedGeometry& g = GetParam();
+  CalendarSettings saved;
+  saved.windowX = g.x;
+  saved.windowY = g.y;
+  saved.windowCx = g.cx;
+  saved.windowCy = g.cy;
+  const SettingsImage image = EncodeSettings(saved);
+  ASSERT_TRUE(
+      PrfWriteProfileData(HINI_PROFILE, kProfileApp, kProfileKey, image.data(), kSettingsSize));
+  QRect frame, screen;
+  RunProgram([&] {
+    platform_testing::Pump();
+    QWidget* widget = FrameWidget();
+    frame = widget->frameGeometry();
+    screen = widget->screen()->geometry();
+    CloseProgram();
+  });
+  constexpr int kTitleBar = 48;  // what must stay grabbable
+  EXPECT_GE(frame.top(), screen.top());
+  EXPECT_LE(frame.top(), screen.bottom() - kTitleBar + 1);
+  EXPECT_GE(std::min(frame.right(), screen.right()) - std::max(frame.left(), screen.left()) + 1,
+            std::min(kTitleBar, frame.width()));
+  EXPECT_EQ(calendarSettings.windowX, g.x);
+  EXPECT_EQ(calendarSettings.windowY, g.y);
+  EXPECT_EQ(calendarSettings.windowCx, g.cx);
+  EXPECT_EQ(calendarSettings.windowCy, g.cy);
+}
+
+const SavedGeometry kSavedGeometries[] = {
+    {"FarBelowAndUpsideDown", 0, -32768, 200, -32768},  // 20 1F 00 00 00 80 00 80
+    {"AllLargest", 32767, 32767, 32767, 32767},
+    {"AllSmallest", -32768, -32768, -32768, -32768},
+    {"NegativeWidth", 0, 0, -32768, 200},
+    {"FarAboveAtTheLeftEdge", -2, 32767, 1, -32768},
+};
+
+INSTANTIATE_TEST_SUITE_P(Records, SavedGeometryTest, ::testing::ValuesIn(kSavedGeometries),
+                         [](const auto& g) { return std::string(g.param.name); });
+
 TEST_F(StartupTest, TheSmallestFrameHoldsOneRowOfALargerCell) {
   int clientHeight = 0;
   RunProgram([&] {
@@ -247,15 +305,17 @@ TEST_P(CloseTest, EndsTheLoopStopsTheTimerAndDestroysTheWindow) {
   });
   EXPECT_EQ(code, 0);
   EXPECT_FALSE(WinIsWindow(AppState.hab, AppState.hwndFrame));
-  const auto& log = RecordedMessages();
-  const auto destroyed = std::find_if(log.begin(), log.end(), [&](const auto& m) {
-    return m.hwnd == client && m.msg == WM_DESTROY;
-  });
-  ASSERT_NE(destroyed, log.end());
-  const auto close = std::find_if(
-      log.begin(), log.end(), [&](const auto& m) { return m.hwnd == client && m.msg == WM_CLOSE; });
-  EXPECT_LT(close, destroyed);
-  EXPECT_EQ(platform_testing::ActiveTimerCount(), 0);
+  // The close, however it came, and then the window's end.
+  EXPECT_TRUE(message_sequence::SameMessages(
+      {{MessageRecord{client, WM_CLOSE, 0, 0, false}, message_sequence::kSentOrPosted},
+       message_sequence::Sent(client, WM_DESTROY)},
+      message_sequence::MessagesTo(client, {WM_CLOSE, WM_DESTROY})));
+  // The program left no timer running: with room for one, one starts.
+  platform_testing::SetTimerLimit(1);
+  const HWND carrier =
+      WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, WinDefDlgProc, NULLHANDLE, DLG_ABOUT, nullptr);
+  EXPECT_NE(WinStartTimer(AppState.hab, carrier, 1, 1000), 0);
+  WinDestroyWindow(carrier);
 }
 
 const CloseRoute kCloseRoutes[] = {

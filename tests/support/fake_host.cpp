@@ -1,14 +1,13 @@
 #include <QAccessible>
 #include <QCoreApplication>
-#include <map>
+#include <QLocale>
 #include <optional>
 #include <utility>
 
+#include "platform/base/system.h"
 #include "platform/host/host.h"
-#include "platform/window/observer.h"
+#include "platform/machine/real_host.h"
 #include "platform/window/queue.h"
-#include "platform/window/resources.h"
-#include "platform/window/timer.h"
 #include "support/datetime.h"
 #include "support/platform_testing.h"
 
@@ -22,9 +21,9 @@ void QtRound() {
 }
 
 // A Pump under way: the window system's own modal loop, which ends once two
-// rounds of Qt's events in a row brought nothing for a procedure. An Idle
-// asked while the loop looks at the queue (nothing delivered since it looked
-// at its end) is the pump's; one asked by a loop that a delivered message
+// rounds of Qt's events in a row brought nothing for a procedure. A loop's
+// wait while the pump's loop looks at the queue (nothing delivered since it
+// looked at its end) is the pump's; one of a loop that a delivered message
 // started is that loop's own.
 struct PumpRun {
   bool looking = false;
@@ -48,7 +47,7 @@ struct PumpRun {
 // The innermost Pump under way; a Reset of the host leaves it running.
 PumpRun* pumping = nullptr;
 
-class FakeHost final : public platform::Host, public platform::Observer {
+class FakeHost final : public platform::Host {
  public:
   DATETIME clock = MakeDateTime(2025, 1, 15, 10, 0, 0);
   std::optional<COUNTRYINFO> country;
@@ -58,8 +57,7 @@ class FakeHost final : public platform::Host, public platform::Observer {
   bool answerBoxes = true;
   USHORT boxAnswer = MBID_OK;
   std::vector<MessageBoxRecord> boxes;
-  VolumeWaits volumeWaits = VolumeWaits::kWaitOn;
-  int noticeMs = 0;
+  bool giveUpWaiting = false;
   std::vector<USHORT> alarms;
   std::vector<std::string> events;
   DialogDriver dialogDriver;
@@ -76,16 +74,17 @@ class FakeHost final : public platform::Host, public platform::Observer {
 
   COUNTRYINFO Country() override {
     ++countryRequests;
-    return country ? *country : platform::CountryOfLocale(countryLocale);
+    return country ? *country
+                   : platform::CountryInfoOf(QLocale(QString::fromStdString(countryLocale)));
   }
 
   std::string ProfilePath() override {
-    return profilePath.empty() ? platform::DefaultProfilePath() : profilePath;
+    return profilePath.empty() ? platform::RealHost().ProfilePath() : profilePath;
   }
 
   USHORT MessageBox(const platform::MessageBoxRequest& r) override {
     events.push_back("box " + r.text);
-    if (!answerBoxes) return platform::ShowMessageBox(r);
+    if (!answerBoxes) return platform::RealHost().MessageBox(r);
     boxes.push_back(r);
     return boxAnswer;
   }
@@ -96,22 +95,23 @@ class FakeHost final : public platform::Host, public platform::Observer {
   }
   std::vector<std::string> DriveRoots() override { return driveRoots; }
   bool WaitForVolume(platform::VolumeWait& wait) override {
-    if (volumeWaits == VolumeWaits::kWaitOn) return true;
+    if (!giveUpWaiting) return true;
     events.push_back("wait " + wait.Volume());
-    return volumeWaits == VolumeWaits::kInLoop && platform::WaitInLoop(wait, noticeMs);
+    return false;
   }
   USHORT AdapterKind() override { return adapter; }
-  int TimerLimit(int limit) override { return timerLimit.value_or(limit); }
-  bool HearsAnnouncements() override { return bool(announcementWatcher); }
-  void Announced(const QAccessibleTextUpdateEvent& event) override {
+  int TimerLimit() override { return timerLimit.value_or(Host::TimerLimit()); }
+  // The watcher hears what a reader would, reader or none (an offscreen
+  // display has none).
+  bool AssistiveTechnologyListens() override {
+    return announcementWatcher || platform::RealHost().AssistiveTechnologyListens();
+  }
+  void TellAssistiveTechnology(QAccessibleTextUpdateEvent& event) override {
     if (announcementWatcher) announcementWatcher(event);
+    platform::RealHost().TellAssistiveTechnology(event);
   }
 
-  void DialogStarted(HWND hwndDlg) override {
-    if (dialogDriver) dialogDriver(hwndDlg);
-  }
-
-  void Delivering(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2, bool posted) override {
+  void Delivering(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2, bool posted) {
     if (pumping) {
       pumping->looking = false;
       pumping->delivered = true;
@@ -119,8 +119,13 @@ class FakeHost final : public platform::Host, public platform::Observer {
     if (recording) messages.push_back({hwnd, msg, mp1, mp2, posted});
   }
 
-  bool Idle() override {
+  // A dialog's loop that waits for the first time has just started it.
+  bool Idle(HWND hwndModal, bool first) {
     if (pumping && pumping->looking) return pumping->Round();
+    if (hwndModal != NULLHANDLE && first && dialogDriver) {
+      dialogDriver(hwndModal);
+      return true;
+    }
     if (!idleDriver) {
       ++waits;
       return false;
@@ -137,12 +142,30 @@ FakeHost& fake() {
   return host;
 }
 
+// The test host watches the window system through its hooks.
+void SentHook(HAB, const SMHSTRUCT* m) {
+  fake().Delivering(m->hwnd, m->msg, m->mp1, m->mp2, false);
+}
+BOOL InputHook(HAB, QMSG* m) {
+  fake().Delivering(m->hwnd, m->msg, m->mp1, m->mp2, true);
+  return FALSE;
+}
+BOOL IdleHook(HAB, HWND hwndModal, BOOL first) {
+  return fake().Idle(hwndModal, first != FALSE) ? TRUE : FALSE;
+}
+
+void SetHooks() {
+  WinSetHook(NULLHANDLE, NULLHANDLE, HK_SENDMSG, reinterpret_cast<PFN>(&SentHook), NULLHANDLE);
+  WinSetHook(NULLHANDLE, NULLHANDLE, HK_INPUT, reinterpret_cast<PFN>(&InputHook), NULLHANDLE);
+  WinSetHook(NULLHANDLE, NULLHANDLE, HK_IDLE, reinterpret_cast<PFN>(&IdleHook), NULLHANDLE);
+}
+
 }  // namespace
 
 void Reset() {
   fake() = FakeHost{};
-  platform::SetHost(&fake());
-  platform::SetObserver(&fake());
+  platform::SetHost(fake());
+  SetHooks();
 }
 
 void SetClock(const DATETIME& now) {
@@ -178,9 +201,8 @@ std::vector<MessageBoxRecord>& MessageBoxes() {
   return fake().boxes;
 }
 
-void AnswerVolumeWaits(VolumeWaits how, int noticeMs) {
-  fake().volumeWaits = how;
-  fake().noticeMs = noticeMs;
+void GiveUpWaitingForVolumes(bool giveUp) {
+  fake().giveUpWaiting = giveUp;
 }
 
 std::vector<USHORT>& Alarms() {
@@ -206,16 +228,13 @@ int Waits() {
 void SetTimerLimit(int limit) {
   fake().timerLimit = limit;
 }
-int ActiveTimerCount() {
-  return platform::RunningTimerCount();
-}
 void SetAdapterKind(USHORT adapter) {
   fake().adapter = adapter;
 }
 
 void SetDriveRoots(std::vector<std::string> roots) {
   MountDrives(std::move(roots));
-  platform::SetHost(&fake());  // read afresh
+  platform::SetHost(fake());  // read afresh
 }
 void MountDrives(std::vector<std::string> roots) {
   fake().driveRoots = std::move(roots);
@@ -228,18 +247,11 @@ std::vector<MessageRecord>& RecordedMessages() {
   return fake().messages;
 }
 
-HMODULE RegisterModule(const ResourceDirectory* resources) {
-  static std::map<const ResourceDirectory*, HMODULE> modules;
-  auto [it, added] = modules.try_emplace(resources);
-  if (added) it->second = platform::AddResourceModule(resources);
-  return it->second;
-}
-
 void Pump() {
   PumpRun run;
   PumpRun* const outer = std::exchange(pumping, &run);
   QtRound();
-  platform::RunModalLoop([&run] {
+  platform::RunModalLoop(NULLHANDLE, [&run] {
     run.looking = true;
     return run.done;
   });

@@ -1,5 +1,5 @@
-// A test of a dialog of the test's own: its template made loadable, and
-// the dialog loaded from it as a LoadedDialogTest loads one.
+// A test of a dialog of the test's own: its template loadable beside the
+// program's, and the dialog loaded from it as a LoadedDialogTest loads one.
 #pragma once
 
 #include <QWidget>
@@ -10,13 +10,15 @@
 
 class OneOffDialogTest : public LoadedDialogTest {
  protected:
-  explicit OneOffDialogTest(const ResourceDirectory& resources);
+  explicit OneOffDialogTest(const ResourceDirectory& resources) : resources_(resources) {}
+  void SetUp() override;
 
-  // Loads dialog `id` with `proc`, in place of any loaded before; a failure
-  // is fatal to the test. LoadFrom takes another module's template.
+  // Loads dialog `id` (the test's, or one of the program's) with `proc`, in
+  // place of any loaded before; a failure is fatal to the test.
   void Load(USHORT id, PFNWP proc = WinDefDlgProc, void* createParams = nullptr);
-  void LoadFrom(HMODULE module, USHORT id, PFNWP proc, void* createParams = nullptr);
 
-  const HMODULE module_;
   QWidget* widget_ = nullptr;  // the dialog's own
+
+ private:
+  const ResourceDirectory& resources_;
 };

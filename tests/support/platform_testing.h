@@ -1,8 +1,9 @@
 // The test host: what a test sets in place of the machine (the clock, the
-// country, the profile's place, message boxes, alarms), and what it watches
-// in the window system (messages, dialogs starting, loops waiting). Only test
-// executables link it; the product runs on the real host, watched by nobody,
-// and has none of this.
+// country, the profile's place, message boxes, alarms, timers, assistive
+// technology), and what it watches of the window system through the hooks
+// any program may set (messages, dialogs starting, loops waiting). Only test
+// executables link it; the product runs on the real host, sets no hook, and
+// has none of this.
 #pragma once
 
 #include <functional>
@@ -10,11 +11,10 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/host/host.h"
+#include "platform/win.h"
 
 class QAccessibleTextUpdateEvent;
-#include "platform/host/host.h"
-#include "platform/resource.h"
-#include "platform/win.h"
 
 namespace platform_testing {
 
@@ -44,12 +44,10 @@ void ShowMessageBoxes();
 std::vector<MessageBoxRecord>& MessageBoxes();
 
 // A call on a volume that did not answer at once is waited for until it
-// answers (the default, as a busy machine may make any call slow), given up
-// at once as a user gives up at the box, or waited for as the product waits
-// (the loop runs on, and after `noticeMs` the box is shown for real). The
-// last two are recorded as "wait <volume>" among the user's events.
-enum class VolumeWaits { kWaitOn, kGiveUp, kInLoop };
-void AnswerVolumeWaits(VolumeWaits how, int noticeMs = 0);
+// answers (the default: a busy machine may make any call slow), or given up
+// at once, as the user gives up at the box; each given up is recorded as
+// "wait <volume>" among the user's events.
+void GiveUpWaitingForVolumes(bool giveUp = true);
 
 // Alarms are recorded, never sounded.
 std::vector<USHORT>& Alarms();
@@ -81,9 +79,8 @@ void WatchAnnouncements(AnnouncementWatcher watcher);
 // that owns it.
 void Pump();
 
-// Timers beyond this many fail to start; how many run now.
+// Timers beyond this many fail to start.
 void SetTimerLimit(int limit);
-int ActiveTimerCount();
 
 // The adapter kind that VioGetConfig reports.
 void SetAdapterKind(USHORT adapter);
@@ -97,7 +94,8 @@ void SetDriveRoots(std::vector<std::string> roots);
 // directories.
 void MountDrives(std::vector<std::string> roots);
 
-// Every message that reaches a window procedure, in order.
+// Every message sent to a window procedure, and every one the queue hands
+// out (posted), in order.
 struct MessageRecord {
   HWND hwnd;
   USHORT msg;
@@ -107,9 +105,5 @@ struct MessageRecord {
 };
 void RecordMessages(bool on);
 std::vector<MessageRecord>& RecordedMessages();
-
-// Makes a set of resources loadable under the returned module handle; the
-// same handle each time for the same set.
-HMODULE RegisterModule(const ResourceDirectory* resources);
 
 }  // namespace platform_testing

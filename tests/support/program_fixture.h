@@ -3,10 +3,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QWidget>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -35,20 +35,14 @@ class ProgramFixture : public ::testing::Test {
     platform_testing::Alarms().clear();
     platform_testing::SetClock(MakeDateTime(2025, 1, 15));
     platform_testing::SetAdapterKind(7);
-    profileDir_ = std::filesystem::temp_directory_path() /
-                  ("dayloom-test-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(profileDir_);
-    std::filesystem::create_directories(profileDir_);
-    platform_testing::SetProfilePath((profileDir_ / "profile").string());
+    ASSERT_TRUE(profileDir_.isValid());
+    platform_testing::SetProfilePath(
+        QFile::encodeName(profileDir_.filePath("profile")).toStdString());
     calendarSettings = CalendarSettings{};
     AppState = ApplicationState{};
   }
 
-  void TearDown() override {
-    platform_testing::Reset();
-    std::filesystem::remove_all(profileDir_);
-  }
+  void TearDown() override { platform_testing::Reset(); }
 
   // Runs the program with the arguments; `driver` runs once the loop first
   // waits for input and should end with CloseProgram(). Sets `client` to the
@@ -79,6 +73,6 @@ class ProgramFixture : public ::testing::Test {
     return nullptr;
   }
 
-  std::filesystem::path profileDir_;
+  QTemporaryDir profileDir_;  // the profile's, gone with the test
   HWND client = NULLHANDLE;
 };

@@ -19,7 +19,9 @@ int main(int argc, char** argv) {
   setenv("TZ", "UTC", 1);
   tzset();
   setenv("LC_ALL", "C.UTF-8", 1);
-  QTemporaryDir home;
+  // Static, so that it goes with a process that ends by exit() too (a test
+  // that runs a part of itself in a process of its own).
+  static QTemporaryDir home;
   if (!home.isValid()) return 1;
   const QByteArray homePath = QFile::encodeName(home.path());
   setenv("HOME", homePath.constData(), 1);

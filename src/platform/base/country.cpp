@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/system.h"
 #include "platform/dos.h"
 #include "platform/host/host.h"
 
@@ -169,6 +170,8 @@ void SetCurrency(const QLocale& locale, COUNTRYINFO& info) {
   info.cDecimalPlace = places;
 }
 
+}  // namespace
+
 COUNTRYINFO CountryInfoOf(const QLocale& locale) {
   COUNTRYINFO info{};
   for (const auto& [territory, code] : kCountryCodes)
@@ -182,16 +185,6 @@ COUNTRYINFO CountryInfoOf(const QLocale& locale) {
   info.szDataSeparator[0] = info.szDecimal[0] == ',' ? ';' : ',';
   SetCurrency(locale, info);
   return info;
-}
-
-}  // namespace
-
-COUNTRYINFO SystemCountry() {
-  return CountryInfoOf(QLocale::system());
-}
-
-COUNTRYINFO CountryOfLocale(const std::string& name) {
-  return CountryInfoOf(QLocale(QString::fromStdString(name)));
 }
 
 }  // namespace platform

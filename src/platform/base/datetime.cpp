@@ -1,6 +1,7 @@
 // The date and time: local time of the system clock, through the host.
 #include <time.h>
 
+#include "platform/base/system.h"
 #include "platform/dos.h"
 #include "platform/host/host.h"
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/paths.h"
@@ -33,6 +34,7 @@ struct Drive {
 
 struct DriveTable {
   bool loaded = false;
+  unsigned host = 0;  // the host installation it was read from
   std::vector<Drive> drives;
   std::size_t current = 0;
 };
@@ -69,7 +71,9 @@ std::string ProcessDirectory() {
 // At start the current drive is the one that holds the process's working
 // directory most closely.
 DriveTable& Drives() {
-  if (table.loaded) return table;
+  // A host installed since the table was read has drives of its own.
+  if (table.loaded && table.host == HostInstallations()) return table;
+  table = DriveTable{};
   table.drives = ReadDrives({});
   table.current = 0;
   const std::string cwd = ProcessDirectory();
@@ -85,6 +89,7 @@ DriveTable& Drives() {
     table.drives[best].dir = ResolvePath("/", cwd.substr(table.drives[best].root.size())).substr(1);
   }
   table.loaded = true;
+  table.host = HostInstallations();
   return table;
 }
 
@@ -131,6 +136,68 @@ USHORT EnterDrive(std::size_t index) {
   return rc != NO_ERROR && !dir.empty() ? Enter(index, {}) : rc;
 }
 
+// Where a path leads as the kernel finds it, every link followed, when that
+// is a directory; a call on its volume.
+USHORT RealDirectory(std::string& path) {
+  if (path.size() >= CCHMAXPATH) return ERROR_FILENAME_EXCED_RANGE;
+  struct Found {
+    std::string path;
+    USHORT rc = NO_ERROR;
+  };
+  auto found = std::make_shared<Found>();
+  const USHORT rc = CallOnVolume(path, {[path, found](const VolumeCallProgress&) {
+                                          char* real = realpath(path.c_str(), nullptr);
+                                          if (real == nullptr) {
+                                            found->rc = LastError();
+                                            return;
+                                          }
+                                          found->path = real;
+                                          std::free(real);
+                                          struct stat st {};
+                                          if (stat(found->path.c_str(), &st) != 0)
+                                            found->rc = LastError();
+                                          else if (!S_ISDIR(st.st_mode))
+                                            found->rc = ERROR_PATH_NOT_FOUND;
+                                        },
+                                        {}});
+  if (rc != NO_ERROR) return rc;
+  if (found->rc == NO_ERROR) path = found->path;
+  return found->rc;
+}
+
+// A name resolved against a directory as the kernel resolves it: ".." goes
+// up from where the path so far leads, so after a link it goes up from the
+// link's target (`touch d/../f`, with d a link to other/sub, touches
+// other/f); a name that ends in "/" or "." must name a directory. Other
+// parts are joined as their text, so a name keeps the links it names.
+USHORT ResolveName(const std::string& directory, std::string_view name, std::string& path) {
+  path = name.starts_with('/') ? "/" : directory;
+  bool real = false;  // `path` is known to hold no link
+  bool mustBeDirectory = false;
+  for (std::size_t start = 0; start <= name.size();) {  // a final "/" ends in an empty part
+    const std::size_t end = std::min(name.find('/', start), name.size());
+    const std::string_view part = name.substr(start, end - start);
+    start = end + 1;
+    if (part.empty() || part == ".") {
+      mustBeDirectory = true;
+    } else if (part == "..") {
+      if (!real)
+        if (const USHORT rc = RealDirectory(path); rc != NO_ERROR) return rc;
+      real = true;
+      path = std::string(SplitLast(path).first);
+      mustBeDirectory = false;
+    } else {
+      path = JoinPath(path, part);
+      real = mustBeDirectory = false;
+    }
+  }
+  if (mustBeDirectory && !real) {
+    std::string target = path;
+    if (const USHORT rc = RealDirectory(target); rc != NO_ERROR) return rc;
+  }
+  return NO_ERROR;
+}
+
 USHORT CopyOut(const std::string& text, PSZ buffer, USHORT size) {
   if (buffer == nullptr) return ERROR_INVALID_PARAMETER;
   if (text.size() >= size) return ERROR_FILENAME_EXCED_RANGE;
@@ -143,12 +210,9 @@ USHORT CopyOut(const std::string& text, PSZ buffer, USHORT size) {
 USHORT QualifyName(PCSZ name, std::string& qualified) {
   if (name == nullptr || *name == '\0') return ERROR_INVALID_NAME;
   DriveTable& t = Drives();
-  qualified = ResolvePath(PathOf(t.drives[t.current]), name);
+  if (const USHORT rc = ResolveName(PathOf(t.drives[t.current]), name, qualified); rc != NO_ERROR)
+    return rc;
   return qualified.size() < CCHMAXPATH ? NO_ERROR : ERROR_FILENAME_EXCED_RANGE;
-}
-
-void ForgetDrives() {
-  table = DriveTable{};
 }
 
 }  // namespace platform
@@ -169,8 +233,8 @@ USHORT DosQCurDisk(USHORT* pusDisk, ULONG* pulLogicalDrives) {
     t.current = 0;
   }
   *pusDisk = static_cast<USHORT>(t.current + 1);
-  const std::size_t count = std::min<std::size_t>(t.drives.size(), 32);
-  *pulLogicalDrives = count == 32 ? ~ULONG{0} : (ULONG{1} << count) - 1;
+  const std::size_t count = std::min<std::size_t>(t.drives.size(), MAX_DRIVES);
+  *pulLogicalDrives = count == MAX_DRIVES ? ~ULONG{0} : (ULONG{1} << count) - 1;
   return NO_ERROR;
 }
 

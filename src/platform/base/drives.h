@@ -8,13 +8,10 @@
 
 namespace platform {
 
-// A name qualified against the current directory: ERROR_INVALID_NAME for an
-// empty name, ERROR_FILENAME_EXCED_RANGE when the result is too long to be a
-// path.
+// A name qualified against the current directory, naming what the kernel
+// names by it: ERROR_INVALID_NAME for an empty name, the kernel's failure
+// when a ".." goes up from no directory (or a name ending in "/" names
+// none), ERROR_FILENAME_EXCED_RANGE when the result is too long to be a path.
 USHORT QualifyName(PCSZ name, std::string& qualified);
-
-// The drives are read afresh at the next file service, the current one
-// found from the process's working directory (a new host: SetHost).
-void ForgetDrives();
 
 }  // namespace platform

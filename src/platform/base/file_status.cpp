@@ -107,7 +107,7 @@ OpenFile* FileOf(HFILE hf) {
   return &*openFiles[hf - 1u];
 }
 
-HFILE Keep(OpenFile file) {
+HFILE NewFileHandle(OpenFile file) {
   std::size_t slot = 0;
   while (slot < openFiles.size() && openFiles[slot]) ++slot;
   if (slot == openFiles.size()) openFiles.emplace_back();
@@ -143,12 +143,11 @@ bool OffersNoLocking(int error) {
 // access, which NFS asks of an exclusive one.
 USHORT Lock(int fd, bool exclusive) {
   if (flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0 && !OffersNoLocking(errno))
-    return LastError();
+    return LastLockError();
   struct flock whole {};
   whole.l_type = exclusive ? F_WRLCK : F_RDLCK;
   whole.l_whence = SEEK_SET;
-  if (fcntl(fd, F_OFD_SETLK, &whole) != 0 && !OffersNoLocking(errno))
-    return errno == EACCES ? ERROR_SHARING_VIOLATION : LastError();
+  if (fcntl(fd, F_OFD_SETLK, &whole) != 0 && !OffersNoLocking(errno)) return LastLockError();
   return NO_ERROR;
 }
 
@@ -297,7 +296,7 @@ USHORT DosOpen2(PCSZ pszFileName, HFILE* phf, USHORT* pusAction, ULONG /*ulFileS
   if (rc != NO_ERROR) return rc;
   if (opened->rc != NO_ERROR) return opened->rc;
   file.fd = opened->fd;
-  *phf = Keep(std::move(file));
+  *phf = NewFileHandle(std::move(file));
   *pusAction = FILE_EXISTED;
   return NO_ERROR;
 }

@@ -9,7 +9,7 @@
 
 #include "platform/base/mounts.h"
 #include "platform/base/paths.h"
-#include "platform/host/host.h"
+#include "platform/base/system.h"
 
 namespace platform {
 namespace {

@@ -1,5 +1,7 @@
-// Paths as text: resolved without asking the file system, so a path names
-// what its text says and symbolic links are not followed.
+// Paths as text: resolved without asking the file system, for paths the
+// platform itself holds (mount paths, a drive's directories). A name the
+// user gives is qualified as the kernel resolves it, links and all
+// (drives.cpp, QualifyName).
 #pragma once
 
 #include <string>

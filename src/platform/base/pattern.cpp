@@ -14,12 +14,13 @@ bool Wildcard(const std::u32string& pattern, const std::u32string& name) {
   std::size_t p = 0, n = 0;
   std::size_t star = std::u32string::npos, resume = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == name[n])) {
-      ++p;
-      ++n;
-    } else if (p < pattern.size() && pattern[p] == U'*') {
+    // A star first: the name may hold one too, which is only a character.
+    if (p < pattern.size() && pattern[p] == U'*') {
       star = p++;
       resume = n;
+    } else if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == name[n])) {
+      ++p;
+      ++n;
     } else if (star != std::u32string::npos) {
       p = star + 1;  // let the last star take one more character
       n = ++resume;

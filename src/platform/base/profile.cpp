@@ -6,7 +6,9 @@
 //
 // Names are kept byte for byte. The reader builds nothing but names and
 // bytes; a store it cannot parse whole counts as holding no entries, and is
-// moved aside before a write puts a new one in its place.
+// moved aside before a write puts a new one in its place. A store larger
+// than any the reader takes is not ours to judge: it reads as holding no
+// entries, and is left as it is.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/system.h"
 #include "platform/host/host.h"
 #include "platform/prf.h"
 #include "platform/text/hex.h"
@@ -32,8 +35,10 @@
 namespace platform {
 namespace {
 
-// Larger stores are not read (and never written).
-constexpr std::size_t kStoreCap = 64 * 1024;
+// Larger stores are not read (and never written): a store of other programs'
+// many settings fits, and one query of a store this large still takes a few
+// milliseconds at start-up.
+constexpr std::size_t kStoreCap = 1024 * 1024;
 // Backups made within one second, at most; past them the write fails.
 constexpr int kBackupNames = 100;
 
@@ -185,27 +190,31 @@ class Store {
   std::size_t added_ = 0;  // the place of the next name added
 };
 
-enum class ReadOutcome { Text, Missing, Failed };
+enum class ReadOutcome { Text, Missing, TooLarge, Failed };
 
-// Reads a regular file of at most the cap; never blocks on a FIFO.
+// Reads a regular file of at most the cap, and no more than one byte past
+// it to tell a larger one; never blocks on a FIFO.
 ReadOutcome ReadStoreText(const std::string& path, std::string& text) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
   struct stat st {};
   ReadOutcome outcome = ReadOutcome::Failed;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    text.resize(kStoreCap + 1);
+    // Room for the file as it is now and one byte to see its end; more
+    // while it is still growing.
+    text.resize(std::min(static_cast<std::size_t>(st.st_size), kStoreCap) + 1);
     std::size_t filled = 0;
     for (;;) {
       const ssize_t got = ::read(fd, text.data() + filled, text.size() - filled);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) break;
       filled += static_cast<std::size_t>(got);
-      if (got == 0 || filled == text.size()) {
+      if (got == 0 || filled > kStoreCap) {
         text.resize(filled);
-        outcome = ReadOutcome::Text;
+        outcome = filled > kStoreCap ? ReadOutcome::TooLarge : ReadOutcome::Text;
         break;
       }
+      if (filled == text.size()) text.resize(std::min(2 * text.size(), kStoreCap + 1));
     }
   }
   ::close(fd);
@@ -237,15 +246,31 @@ bool MoveAside(const std::string& path) {
   return false;
 }
 
+// Makes what a directory names (a file renamed into it, a directory made in
+// it) last through a crash. A file system that cannot sync a directory says
+// so with EINVAL: there is nothing more to do.
+bool SyncDirectory(const QString& dir) {
+  const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+  ::close(fd);
+  return synced;
+}
+
 bool WriteStore(const std::string& path, const std::string& text) {
   const QString name = QFile::decodeName(QByteArray::fromStdString(path));
-  if (!QDir().mkpath(QFileInfo(name).absolutePath())) return false;
+  const QString dir = QFileInfo(name).absolutePath();
+  const bool madeDir = !QFileInfo::exists(dir);
+  if (!QDir().mkpath(dir)) return false;
   QSaveFile file(name);
   if (!file.open(QIODevice::WriteOnly)) return false;
   // A file left uncommitted is discarded: the old store stays as it was.
   const auto size = static_cast<qint64>(text.size());
   // Flushed first: commit() alone may not report a failed flush (EFBIG, ENOSPC).
-  return file.write(text.data(), size) == size && file.flush() && file.commit();
+  // The commit syncs the new store's data before it renames it into place;
+  // the rename itself lasts once the directory is synced.
+  return file.write(text.data(), size) == size && file.flush() && file.commit() &&
+         SyncDirectory(dir) && (!madeDir || SyncDirectory(QFileInfo(dir).absolutePath()));
 }
 
 }  // namespace
@@ -269,8 +294,7 @@ BOOL PrfQueryProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, void* pBuffer, ULO
     return FALSE;
   std::string text;
   const std::string path = StorePath();
-  if (path.empty() || ReadStoreText(path, text) != ReadOutcome::Text || text.size() > kStoreCap)
-    return FALSE;
+  if (path.empty() || ReadStoreText(path, text) != ReadOutcome::Text) return FALSE;
 
   // The last line of the key in the application's sections, if the store
   // parses whole.
@@ -296,14 +320,14 @@ BOOL PrfWriteProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, const void* pData,
   const std::string path = StorePath();
   if (path.empty()) return FALSE;
 
-  // A store that cannot be read at all is left alone; one that cannot be
-  // parsed (or is over the cap) is moved aside before the new one is written.
+  // A store that cannot be read at all, or is over the cap, is left alone;
+  // one that cannot be parsed is moved aside before the new one is written.
   std::string text;
   const ReadOutcome outcome = ReadStoreText(path, text);
-  if (outcome == ReadOutcome::Failed) return FALSE;
+  if (outcome == ReadOutcome::Failed || outcome == ReadOutcome::TooLarge) return FALSE;
   Store store;
   bool damaged = false;
-  if (outcome == ReadOutcome::Text && !(text.size() <= kStoreCap && store.Parse(text))) {
+  if (outcome == ReadOutcome::Text && !store.Parse(text)) {
     store = Store{};
     damaged = true;
   }

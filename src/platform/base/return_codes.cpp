@@ -38,4 +38,8 @@ USHORT LastError() {
   return ErrorOfErrno(errno);
 }
 
+USHORT LastLockError() {
+  return errno == EACCES ? ERROR_SHARING_VIOLATION : LastError();
+}
+
 }  // namespace platform

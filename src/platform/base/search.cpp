@@ -88,7 +88,7 @@ bool Fits(std::string_view name) {
   return name.size() < sizeof FILEFINDBUF::achName;
 }
 
-void Fill(FILEFINDBUF* found, const Entry& entry, USHORT* pcSearch) {
+void CopyEntryTo(FILEFINDBUF* found, const Entry& entry, USHORT* pcSearch) {
   found->attrFile = entry.attr;
   found->cchName = static_cast<USHORT>(entry.name.size());
   std::memcpy(found->achName, entry.name.c_str(), entry.name.size() + 1);
@@ -102,7 +102,7 @@ USHORT NextEntry(FILEFINDBUF* found, USHORT* pcSearch) {
     s.Reset();
     return end;
   }
-  Fill(found, s.entries[s.next++], pcSearch);
+  CopyEntryTo(found, s.entries[s.next++], pcSearch);
   return NO_ERROR;
 }
 
@@ -178,7 +178,7 @@ USHORT FindExact(const std::string& dir, const std::string& name, USHORT mask, F
       {[dir, name, mask, found](const VolumeCallProgress&) { LookUp(dir, name, mask, *found); },
        {}});
   if (rc != NO_ERROR) return rc;
-  if (found->attr) Fill(result, {name, *found->attr}, pcSearch);
+  if (found->attr) CopyEntryTo(result, {name, *found->attr}, pcSearch);
   return found->rc;
 }
 

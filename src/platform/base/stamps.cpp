@@ -4,23 +4,14 @@
 
 #include <initializer_list>
 
+#include "platform/gregorian.h"
+
 namespace platform {
 namespace {
 
-constexpr int kFirstYear = 1980;
-constexpr int kLastYear = 2107;
 // Further than any zone's offset from UTC: the offsets in effect this far
 // either side of a local time are the ones it can have.
 constexpr std::int64_t kOffsetSpan = 30 * 3600;
-
-constexpr bool IsLeapYear(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-constexpr int DaysInMonth(int year, int month) {
-  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
 
 bool Local(std::int64_t seconds, tm& local) {
   const time_t t = static_cast<time_t>(seconds);
@@ -37,7 +28,7 @@ bool ReadsAs(std::int64_t seconds, const tm& wanted) {
 
 // The fields of a stamp as a local time; nothing for a field out of range.
 std::optional<tm> LocalTimeOf(Stamp stamp) {
-  const int year = kFirstYear + FDateYear(stamp.date);
+  const int year = FDATE_FIRST_YEAR + FDateYear(stamp.date);
   const int month = FDateMonth(stamp.date);
   const int day = FDateDay(stamp.date);
   const int hours = FTimeHours(stamp.time);
@@ -62,10 +53,10 @@ Stamp StampOfTime(std::int64_t seconds) {
   tm local{};
   if (!Local(seconds, local)) return {};
   const int year = local.tm_year + 1900;
-  if (year < kFirstYear || year > kLastYear) return {};
+  if (year < FDATE_FIRST_YEAR || year > FDATE_LAST_YEAR) return {};
   const int second = local.tm_sec > 59 ? 59 : local.tm_sec;  // a leap second
   return {MakeFDate(static_cast<unsigned>(local.tm_mday), static_cast<unsigned>(local.tm_mon + 1),
-                    static_cast<unsigned>(year - kFirstYear)),
+                    static_cast<unsigned>(year - FDATE_FIRST_YEAR)),
           MakeFTime(static_cast<unsigned>(second / 2), static_cast<unsigned>(local.tm_min),
                     static_cast<unsigned>(local.tm_hour))};
 }

@@ -49,7 +49,7 @@ class CheckBox : public QCheckBox {
 };
 
 void Clicked(HWND hwnd) {
-  Window* w = Find(hwnd);
+  Window* w = FindWindow(hwnd);
   const ButtonState* state = StateOf(hwnd);
   if (!w || !state) return;
   if (PrimaryStyle(w->style) == BS_PUSHBUTTON)

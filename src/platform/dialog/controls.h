@@ -23,7 +23,7 @@ struct ControlState : WindowState {
 // state is `S`; nullptr otherwise.
 template <typename S>
 S* ControlStateOf(HWND hwnd) {
-  Window* w = Find(hwnd);
+  Window* w = FindWindow(hwnd);
   return w ? dynamic_cast<S*>(w->state.get()) : nullptr;
 }
 

@@ -29,7 +29,6 @@
 
 #include "platform/dialog/controls.h"
 #include "platform/text/text.h"
-#include "platform/window/observer.h"
 #include "platform/window/placement.h"
 #include "platform/window/queue.h"
 #include "platform/window/resources.h"
@@ -44,7 +43,7 @@ struct DialogState : WindowState {
 };
 
 DialogState* DialogStateOf(HWND hwnd) {
-  Window* w = Find(hwnd);
+  Window* w = FindWindow(hwnd);
   return w && w->kind == WindowKind::Dialog ? dynamic_cast<DialogState*>(w->state.get()) : nullptr;
 }
 
@@ -69,7 +68,7 @@ bool IsPushButton(const Window& w) {
 // The first push button with BS_DEFAULT: the one that Enter stands for.
 const Window* DefaultButton(HWND dialog) {
   for (HWND child : ChildrenOf(dialog)) {
-    const Window* w = Find(child);
+    const Window* w = FindWindow(child);
     if (w && IsPushButton(*w) && (w->style & BS_DEFAULT)) return w;
   }
   return nullptr;
@@ -128,7 +127,7 @@ class DialogWidget : public QDialog {
   // when there is none).
   void Enter() {
     const HWND focus = ControlOfWidget(focusWidget());
-    if (const Window* w = focus ? Find(focus) : nullptr) {
+    if (const Window* w = focus ? FindWindow(focus) : nullptr) {
       if (IsPushButton(*w)) {
         PostCommand(hwnd_, w->id, CMDSRC_PUSHBUTTON);
         return;
@@ -155,7 +154,7 @@ MRESULT LoadingDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
 }
 
 QWidget* WidgetOf(HWND hwnd) {
-  const Window* w = Find(hwnd);
+  const Window* w = FindWindow(hwnd);
   return w ? w->widget : nullptr;
 }
 
@@ -202,7 +201,7 @@ HWND CreateControl(HWND dialog, HMODULE hmod, const DlgItemTemplate& item, const
   record.proc = proc;
   record.text = item.text ? item.text : "";
   const HWND hwnd = CreateWindowRecord(std::move(record), MPFROMP(&item));
-  Window* w = hwnd ? Find(hwnd) : nullptr;
+  Window* w = hwnd ? FindWindow(hwnd) : nullptr;
   QWidget* parent = WidgetOf(dialog);
   if (!w || !parent) return hwnd;
   switch (item.windowClass) {
@@ -235,7 +234,7 @@ HWND CreateControl(HWND dialog, HMODULE hmod, const DlgItemTemplate& item, const
 HWND FocusCandidate(HWND dialog) {
   HWND first = NULLHANDLE;
   for (HWND child : ChildrenOf(dialog)) {
-    const Window* w = Find(child);
+    const Window* w = FindWindow(child);
     if (!w || w->kind != WindowKind::Control) continue;
     if (w->style & WS_TABSTOP) return child;
     if (!first) first = child;
@@ -376,14 +375,14 @@ PFNWP ControlClassProc(ULONG windowClass) {
 }
 
 MRESULT NotifyOwner(HWND control, USHORT code) {
-  const Window* w = Find(control);
+  const Window* w = FindWindow(control);
   if (!w) return 0;
   return WinSendMsg(w->owner, WM_CONTROL, MPFROM2SHORT(static_cast<SHORT>(w->id), code),
                     MPFROMHWND(control));
 }
 
 void NotifyOwnerFromLoop(HWND control, USHORT code) {
-  const Window* w = Find(control);
+  const Window* w = FindWindow(control);
   if (!w) return;
   SendFromLoop(w->owner, WM_CONTROL, MPFROM2SHORT(static_cast<SHORT>(w->id), code),
                MPFROMHWND(control));
@@ -423,7 +422,7 @@ HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
   record.text = t->title ? t->title : "";
   record.state = std::make_unique<DialogState>();
   const HWND hwnd = CreateWindowRecord(std::move(record), MPFROMP(pCreateParams));
-  Window* w = hwnd ? Find(hwnd) : nullptr;
+  Window* w = hwnd ? FindWindow(hwnd) : nullptr;
   if (!w) return NULLHANDLE;
 
   auto* widget = new DialogWidget(hwnd, (t->fcf & FCF_TITLEBAR) == 0);
@@ -444,7 +443,7 @@ HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
   LabelControls(t->items, controls);
   NameDialog(*widget, *t);
 
-  w = Find(hwnd);
+  w = FindWindow(hwnd);
   if (!w) return NULLHANDLE;
   w->proc = pfnDlgProc;
   const HWND focus = FocusCandidate(hwnd);
@@ -461,12 +460,11 @@ USHORT WinProcessDlg(HWND hwndDlg) {
   QWidget* widget = WidgetOf(hwndDlg);
   if (!state || !widget) return DID_ERROR;
   if (!state->dismissed) {
-    StackOverOwner(*widget, Find(hwndDlg)->owner);
+    StackOverOwner(*widget, FindWindow(hwndDlg)->owner);
     widget->setWindowModality(Qt::ApplicationModal);
     ShowTakingKeyboard(widget);
-    observer().DialogStarted(hwndDlg);
     // The procedure may destroy its dialog: the loop looks it up each turn.
-    RunModalLoop([hwndDlg] {
+    RunModalLoop(hwndDlg, [hwndDlg] {
       const DialogState* s = DialogStateOf(hwndDlg);
       return s == nullptr || s->dismissed;
     });
@@ -494,7 +492,7 @@ BOOL WinDismissDlg(HWND hwndDlg, USHORT usResult) {
   if (QWidget* widget = WidgetOf(hwndDlg)) {
     const bool active = QApplication::activeWindow() != nullptr;
     widget->hide();
-    if (active) ReturnKeyboardTo(Find(hwndDlg)->owner);
+    if (active) ReturnKeyboardTo(FindWindow(hwndDlg)->owner);
   }
   WakeLoop();  // the dialog's loop may be waiting for Qt's events
   return TRUE;
@@ -516,7 +514,7 @@ MRESULT WinDefDlgProc(HWND hwndDlg, USHORT msg, MPARAM mp1, MPARAM mp2) {
 }
 
 BOOL WinSetDlgItemText(HWND hwndDlg, USHORT idItem, PCSZ pszText) {
-  Window* w = Find(WinWindowFromID(hwndDlg, idItem));
+  Window* w = FindWindow(WinWindowFromID(hwndDlg, idItem));
   if (!w) return FALSE;
   w->text = pszText ? pszText : "";
   if (auto* state = dynamic_cast<ControlState*>(w->state.get())) state->showText(*w);
@@ -526,7 +524,7 @@ BOOL WinSetDlgItemText(HWND hwndDlg, USHORT idItem, PCSZ pszText) {
 USHORT WinQueryDlgItemText(HWND hwndDlg, USHORT idItem, SHORT cchBufferMax, PSZ pchBuffer) {
   if (!pchBuffer || cchBufferMax <= 0) return 0;
   pchBuffer[0] = '\0';
-  const Window* w = Find(WinWindowFromID(hwndDlg, idItem));
+  const Window* w = FindWindow(WinWindowFromID(hwndDlg, idItem));
   if (!w) return 0;
   const std::size_t n = std::min(w->text.size(), static_cast<std::size_t>(cchBufferMax - 1));
   std::memcpy(pchBuffer, w->text.data(), n);

@@ -47,7 +47,7 @@ class ByteLimit : public QValidator {
   ByteLimit(HWND hwnd, QObject* parent) : QValidator(parent), hwnd_(hwnd) {}
 
   State validate(QString& input, int& cursor) const override {
-    Window* w = Find(hwnd_);
+    Window* w = FindWindow(hwnd_);
     const EntryFieldState* state = StateOf(w);
     if (!state) return Acceptable;
     const std::size_t length = EditedProgramText(w->text, input, cursor).size();
@@ -59,7 +59,7 @@ class ByteLimit : public QValidator {
 };
 
 void Changed(HWND hwnd, const QString& shown) {
-  Window* w = Find(hwnd);
+  Window* w = FindWindow(hwnd);
   EntryFieldState* state = StateOf(w);
   if (!state || state->syncing) return;
   std::string text = EditedProgramText(w->text, shown, state->edit->cursorPosition());
@@ -93,7 +93,7 @@ void CreateEntryFieldControl(Window& control, QWidget* parent) {
 }
 
 MRESULT EntryFieldWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
-  Window* w = Find(hwnd);
+  Window* w = FindWindow(hwnd);
   EntryFieldState* state = StateOf(w);
   if (!state) return WinDefWindowProc(hwnd, msg, mp1, mp2);
   switch (msg) {

@@ -66,7 +66,8 @@ class ListBoxModel : public QAbstractListModel {
     return FromProgramText(items_->at(row));
   }
 
-  void catchUp(const std::string& note) {
+  // The view shows the items as they are now, and `note` after them.
+  void ShowItemsNow(const std::string& note) {
     beginResetModel();
     shownCount_ = items_->size();
     note_ = FromProgramText(note);
@@ -154,7 +155,7 @@ class ListBoxView : public QListView {
   bool event(QEvent* e) override {
     if (IsInput(e)) SyncListBoxView(hwnd_);
     const bool handled = QListView::event(e);
-    if (e->type() == QEvent::Paint) drawFocusFrame();  // over the frame just drawn
+    if (e->type() == QEvent::Paint) DrawFocusFrame();  // over the frame just drawn
     return handled;
   }
   bool viewportEvent(QEvent* e) override {
@@ -184,7 +185,7 @@ class ListBoxView : public QListView {
     QListView::focusOutEvent(e);
     update();
   }
-  void drawFocusFrame() {
+  void DrawFocusFrame() {
     if (!hasFocus()) return;
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::Highlight));
@@ -531,7 +532,7 @@ void SyncListBoxView(HWND hwnd) {
       const bool noteWider = CharacterCount(state->note) > state->widestLength;
       state->delegate->widest = FromProgramText(noteWider ? state->note : state->widest);
     }
-    state->model->catchUp(state->note);
+    state->model->ShowItemsNow(state->note);
     // Screen readers tell the list's description when it gets the keyboard.
     const QString note = FromProgramText(state->note);
     if (view->accessibleDescription() != note) view->setAccessibleDescription(note);

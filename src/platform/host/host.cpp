@@ -1,36 +1,31 @@
 #include "platform/host/host.h"
 
-#include "platform/base/drives.h"
+#include <cstdio>
+#include <cstdlib>
 
 namespace platform {
 namespace {
 
-// A wait the user notices: then the box names the volume.
-constexpr int kNoticeableWaitMs = 1000;
-
-class RealHost final : public Host {
- public:
-  DATETIME Now() override { return SystemDateTime(); }
-  COUNTRYINFO Country() override { return SystemCountry(); }
-  std::string ProfilePath() override { return DefaultProfilePath(); }
-  USHORT MessageBox(const MessageBoxRequest& request) override { return ShowMessageBox(request); }
-  void Alarm(USHORT) override { Beep(); }
-  std::vector<std::string> DriveRoots() override { return SystemDriveRoots(); }
-  bool WaitForVolume(VolumeWait& wait) override { return WaitInLoop(wait, kNoticeableWaitMs); }
-};
-
-RealHost realHost;
-Host* current = &realHost;
+Host* current = nullptr;
+unsigned installations = 0;
 
 }  // namespace
 
 Host& host() {
+  if (current == nullptr) {
+    std::fputs("the platform was asked for its machine before one was installed\n", stderr);
+    std::abort();
+  }
   return *current;
 }
 
-void SetHost(Host* replacement) {
-  current = replacement ? replacement : &realHost;
-  ForgetDrives();
+void SetHost(Host& installed) {
+  current = &installed;
+  ++installations;
+}
+
+unsigned HostInstallations() {
+  return installations;
 }
 
 }  // namespace platform

@@ -1,18 +1,19 @@
 // What the platform asks of the machine it runs on: the clock, the country
-// settings, where the profile lives, message boxes and the bell, the drives.
-// The product runs on the real host; a test installs a host of its own, so
-// nothing in the product can reach a test's answers.
+// settings, where the profile lives, message boxes and the bell, the drives,
+// waiting for a volume, assistive technology. The product installs the real machine
+// (machine/real_host.cpp); a test installs a host of its own, so nothing in
+// the product can reach a test's answers.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/dos.h"
 #include "platform/vio.h"
 #include "platform/win.h"
+
+class QAccessibleTextUpdateEvent;
 
 namespace platform {
 
@@ -54,34 +55,24 @@ class Host {
   // answers (true) or the user gives up waiting (false).
   virtual bool WaitForVolume(VolumeWait& wait) = 0;
 
+  // Assistive technology: whether any listens to what windows tell it of
+  // their text, and telling it a change.
+  virtual bool AssistiveTechnologyListens() = 0;
+  virtual void TellAssistiveTechnology(QAccessibleTextUpdateEvent& event) = 0;
+
   // The display kind VioGetConfig reports.
   virtual USHORT AdapterKind() { return DISPLAY_8514A; }
+  // How many timers may run at once; one more fails to start.
+  virtual int TimerLimit() { return 32; }
 };
 
-// The host in use; the real one until another is installed (nullptr: the
-// real one again). The drive table is the host's drives: installing a host,
-// even the same one again, reads them afresh at the next file service.
+// The host in use, once one is installed: asking before is a fault.
 Host& host();
-void SetHost(Host* host);
-
-// The real services, for a host that passes some of them on.
-DATETIME SystemDateTime();
-// An instant (seconds and nanoseconds since the epoch) in local time.
-DATETIME LocalDateTime(std::int64_t seconds, long nanoseconds);
-COUNTRYINFO SystemCountry();
-// The country settings of a named locale ("de_DE"), as the system's own
-// would be read.
-COUNTRYINFO CountryOfLocale(const std::string& name);
-std::string DefaultProfilePath();
-USHORT ShowMessageBox(const MessageBoxRequest& request);
-void Beep();
-// The real wait for a volume: the loop goes on (timers, paints), no input
-// reaches the program's windows, and after `noticeMs` a box names the
-// volume and lets the user stop waiting.
-bool WaitInLoop(VolumeWait& wait, int noticeMs);
-// The root file system, then the mounts under /media, /run/media and /mnt
-// that are no pseudo file systems, from the text of /proc/self/mountinfo.
-std::vector<std::string> DriveRootsOfMountInfo(std::string_view text);
-std::vector<std::string> SystemDriveRoots();
+void SetHost(Host& host);
+// How many times a host was installed. A service that keeps what it read
+// of the host reads it afresh once this changed: installing a host, even
+// the same one again, has the drive table read afresh at the next file
+// service.
+unsigned HostInstallations();
 
 }  // namespace platform

@@ -185,21 +185,19 @@ USHORT CheckRead(const Surface* s, const void* buffer, const USHORT* pcb, USHORT
 
 }  // namespace
 
-Surface* Get(HVPS hvps) {
+Surface* FindSurface(HVPS hvps) {
   auto& all = Surfaces();
   if (hvps == NULLHANDLE || hvps > all.size()) return nullptr;
   return all[hvps - 1].get();
 }
 
-// The window showing the surface, when it still does.
 QWidget* ShownIn(const Surface& s) {
   if (s.hwnd == NULLHANDLE) return nullptr;
-  Window* window = Find(s.hwnd);
+  Window* window = FindWindow(s.hwnd);
   if (window == nullptr || window->surface != s.handle) return nullptr;
   return window->widget;
 }
 
-// Columns and rows that a window of this size shows, partial cells included.
 QSize VisibleCells(const Surface& s, QSize windowSize) {
   const int cols = (std::max(windowSize.width(), 0) + s.cellWidth - 1) / s.cellWidth;
   const int rows = (std::max(windowSize.height(), 0) + s.cellHeight - 1) / s.cellHeight;
@@ -207,11 +205,11 @@ QSize VisibleCells(const Surface& s, QSize windowSize) {
 }
 
 void SurfacePaintBegins(HVPS hvps) {
-  if (Surface* s = Get(hvps)) s->inPaint = true;
+  if (Surface* s = FindSurface(hvps)) s->inPaint = true;
 }
 
 void SurfacePaintEnds(HVPS hvps) {
-  if (Surface* s = Get(hvps)) {
+  if (Surface* s = FindSurface(hvps)) {
     s->inPaint = false;
     Flush(*s);
   }
@@ -245,9 +243,9 @@ USHORT VioCreatePS(HVPS* phvps, SHORT sDepth, SHORT sWidth, SHORT sFormat, SHORT
 }
 
 USHORT VioDestroyPS(HVPS hvps) {
-  Surface* s = Get(hvps);
+  Surface* s = FindSurface(hvps);
   if (s == nullptr) return ERROR_INVALID_HANDLE;
-  if (Window* window = s->hwnd ? Find(s->hwnd) : nullptr; window && window->surface == hvps) {
+  if (Window* window = s->hwnd ? FindWindow(s->hwnd) : nullptr; window && window->surface == hvps) {
     window->surface = NULLHANDLE;
     SurfaceChanged(s->hwnd, kEverything);
   }
@@ -256,19 +254,19 @@ USHORT VioDestroyPS(HVPS hvps) {
 }
 
 USHORT VioAssociate(HDC hdc, HVPS hvps) {
-  Surface* s = Get(hvps);
+  Surface* s = FindSurface(hvps);
   if (s == nullptr) return ERROR_INVALID_HANDLE;
   // The old window stops showing it; a null device context only does that.
-  if (Window* old = s->hwnd ? Find(s->hwnd) : nullptr; old && old->surface == hvps) {
+  if (Window* old = s->hwnd ? FindWindow(s->hwnd) : nullptr; old && old->surface == hvps) {
     old->surface = NULLHANDLE;
     SurfaceChanged(s->hwnd, kEverything);
   }
   s->hwnd = NULLHANDLE;
   if (hdc == NULLHANDLE) return NO_ERROR;
   // A device context is the handle of its window.
-  Window* window = Find(hdc);
+  Window* window = FindWindow(hdc);
   if (window == nullptr) return ERROR_INVALID_HANDLE;
-  if (Surface* previous = Get(window->surface); previous && previous != s) {
+  if (Surface* previous = FindSurface(window->surface); previous && previous != s) {
     previous->hwnd = NULLHANDLE;
   }
   window->surface = hvps;
@@ -279,7 +277,7 @@ USHORT VioAssociate(HDC hdc, HVPS hvps) {
 
 USHORT VioGetConfig(USHORT usConfigId, VIOCONFIGINFO* pvioin, HVPS hvps) {
   if (pvioin == nullptr || usConfigId > 1) return ERROR_VIO_INVALID_PARMS;
-  if (hvps != NULLHANDLE && Get(hvps) == nullptr) return ERROR_INVALID_HANDLE;
+  if (hvps != NULLHANDLE && FindSurface(hvps) == nullptr) return ERROR_INVALID_HANDLE;
   const USHORT adapter = host().AdapterKind();
   AdapterInfo info{adapter, 3, 256 * 1024};
   for (const AdapterInfo& known : kAdapters) {
@@ -301,7 +299,7 @@ USHORT VioGetConfig(USHORT usConfigId, VIOCONFIGINFO* pvioin, HVPS hvps) {
 }
 
 USHORT VioSetDeviceCellSize(SHORT sHeight, SHORT sWidth, HVPS hvps) {
-  Surface* s = Get(hvps);
+  Surface* s = FindSurface(hvps);
   if (s == nullptr) return ERROR_INVALID_HANDLE;
   if (sWidth < kMinCellWidth || sWidth > kMaxCellWidth || sHeight < kMinCellHeight ||
       sHeight > kMaxCellHeight) {
@@ -315,7 +313,7 @@ USHORT VioSetDeviceCellSize(SHORT sHeight, SHORT sWidth, HVPS hvps) {
 }
 
 USHORT VioGetDeviceCellSize(SHORT* psHeight, SHORT* psWidth, HVPS hvps) {
-  const Surface* s = Get(hvps);
+  const Surface* s = FindSurface(hvps);
   if (s == nullptr) return ERROR_INVALID_HANDLE;
   if (psHeight == nullptr || psWidth == nullptr) return ERROR_VIO_INVALID_PARMS;
   *psHeight = static_cast<SHORT>(s->cellHeight);
@@ -325,7 +323,7 @@ USHORT VioGetDeviceCellSize(SHORT* psHeight, SHORT* psWidth, HVPS hvps) {
 
 USHORT VioScrollUp(USHORT usTopRow, USHORT usLeftCol, USHORT usBotRow, USHORT usRightCol,
                    USHORT cbLines, const BYTE* pbCell, HVPS hvps) {
-  Surface* s = Get(hvps);
+  Surface* s = FindSurface(hvps);
   if (s == nullptr) return ERROR_INVALID_HANDLE;
   if (pbCell == nullptr) return ERROR_VIO_INVALID_PARMS;
   const int top = usTopRow;
@@ -358,7 +356,7 @@ USHORT VioScrollUp(USHORT usTopRow, USHORT usLeftCol, USHORT usBotRow, USHORT us
 }
 
 USHORT VioWrtCharStr(PCH pchStr, USHORT cb, USHORT usRow, USHORT usColumn, HVPS hvps) {
-  Surface* s = Get(hvps);
+  Surface* s = FindSurface(hvps);
   if (s == nullptr) return ERROR_INVALID_HANDLE;
   if (usRow >= s->rows || usColumn >= s->cols || (pchStr == nullptr && cb > 0)) {
     return ERROR_VIO_INVALID_PARMS;
@@ -382,7 +380,7 @@ USHORT VioWrtCharStr(PCH pchStr, USHORT cb, USHORT usRow, USHORT usColumn, HVPS 
 }
 
 USHORT VioReadCharStr(PSZ pchStr, USHORT* pcb, USHORT usRow, USHORT usColumn, HVPS hvps) {
-  const Surface* s = Get(hvps);
+  const Surface* s = FindSurface(hvps);
   if (const USHORT rc = CheckRead(s, pchStr, pcb, usRow, usColumn); rc != NO_ERROR) return rc;
   const int count = std::min<int>(*pcb, s->cols - usColumn);
   std::copy_n(&s->chars[s->At(usRow, usColumn)], count, pchStr);
@@ -391,7 +389,7 @@ USHORT VioReadCharStr(PSZ pchStr, USHORT* pcb, USHORT usRow, USHORT usColumn, HV
 }
 
 USHORT VioReadCellStr(PSZ pchCellStr, USHORT* pcb, USHORT usRow, USHORT usColumn, HVPS hvps) {
-  const Surface* s = Get(hvps);
+  const Surface* s = FindSurface(hvps);
   if (const USHORT rc = CheckRead(s, pchCellStr, pcb, usRow, usColumn); rc != NO_ERROR) return rc;
   // Whole cells only: a character and its attribute.
   const int count = std::min<int>(*pcb / 2, s->cols - usColumn);
@@ -407,12 +405,12 @@ USHORT VioReadCellStr(PSZ pchCellStr, USHORT* pcb, USHORT usRow, USHORT usColumn
 namespace platform {
 
 QSize SurfaceCellSize(HVPS hvps) {
-  const Surface* s = Get(hvps);
+  const Surface* s = FindSurface(hvps);
   return s ? QSize(s->cellWidth, s->cellHeight) : QSize();
 }
 
 void SurfacePainted(HVPS hvps, const QRect& area, QSize windowSize) {
-  Surface* s = Get(hvps);
+  Surface* s = FindSurface(hvps);
   if (s == nullptr || area.isEmpty()) return;
   const QRect shown = area & QRect(QPoint(0, 0), windowSize);
   if (shown.isEmpty()) return;
@@ -437,7 +435,7 @@ void SurfacePainted(HVPS hvps, const QRect& area, QSize windowSize) {
 }
 
 QString SurfaceText(HVPS hvps, QSize windowSize) {
-  const Surface* s = Get(hvps);
+  const Surface* s = FindSurface(hvps);
   if (s == nullptr) return {};
   const QSize visible = VisibleCells(*s, windowSize);
   QString text;
@@ -454,7 +452,7 @@ QString SurfaceText(HVPS hvps, QSize windowSize) {
 }
 
 QString SurfaceAccessibleText(HVPS hvps) {
-  const Surface* s = Get(hvps);
+  const Surface* s = FindSurface(hvps);
   if (s == nullptr) return {};
   QWidget* widget = ShownIn(*s);
   return widget ? SurfaceText(hvps, widget->size()) : QString();

@@ -59,7 +59,7 @@ struct Surface {
 };
 
 // The surface of a handle, or nullptr.
-Surface* Get(HVPS hvps);
+Surface* FindSurface(HVPS hvps);
 
 // The window showing the surface, when it still does.
 QWidget* ShownIn(const Surface& s);

@@ -78,8 +78,4 @@ QString FromCp437(const char* text, std::size_t length) {
   return out;
 }
 
-QString FromCp437(const std::string& text) {
-  return FromCp437(text.data(), text.size());
-}
-
 }  // namespace platform

@@ -4,11 +4,9 @@
 
 #include <QString>
 #include <cstddef>
-#include <string>
 
 namespace platform {
 
 QString FromCp437(const char* text, std::size_t length);
-QString FromCp437(const std::string& text);
 
 }  // namespace platform

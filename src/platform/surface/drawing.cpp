@@ -2,7 +2,6 @@
 // fitted to the cell, glyph runs at exact cell positions, line and block
 // characters as shapes, backgrounds merged into few rectangles.
 #include <QtGui/qrgb.h>
-#include <QCoreApplication>
 #include <QGlyphRun>
 #include <QImage>
 #include <QPaintEngine>
@@ -25,11 +24,12 @@
 namespace platform {
 namespace {
 
-// The 16 colours of an attribute nibble.
-constexpr std::array<QRgb, 16> kPalette = {
-    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
-    0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,
-};
+// The 16 colours of an attribute nibble, opaque.
+constexpr std::array<QRgb, 16> kPalette = [] {
+  std::array<QRgb, 16> palette{};
+  for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = 0xFF000000 | VIO_COLOURS[i];
+  return palette;
+}();
 
 // The cells of a row that its last paint drew, and where, and once painted
 // twice the same, their pels: a paint that finds them again copies these.
@@ -115,16 +115,17 @@ std::unique_ptr<CellFont> FitFont(int cellWidth, int cellHeight) {
   return fit;
 }
 
+// The fonts fitted to each cell size. Emptied before the queue deletes the
+// application (ReleaseSurfaceFonts), since a font must not outlive the
+// application that made it; never destroyed itself, so that nothing is
+// left for the end of the process to destroy after the application.
+std::map<std::pair<int, int>, std::unique_ptr<CellFont>>& Fonts() {
+  static auto* fonts = new std::map<std::pair<int, int>, std::unique_ptr<CellFont>>;
+  return *fonts;
+}
+
 const CellFont& FontFor(int cellWidth, int cellHeight) {
-  // Never destroyed: the fonts must not outlive the application that made
-  // them at exit, and a new application (tests) starts a new cache.
-  static auto* cache = new std::map<std::pair<int, int>, std::unique_ptr<CellFont>>;
-  static const QCoreApplication* owner = nullptr;
-  if (owner != QCoreApplication::instance()) {
-    owner = QCoreApplication::instance();
-    cache = new std::map<std::pair<int, int>, std::unique_ptr<CellFont>>;
-  }
-  auto& slot = (*cache)[{cellWidth, cellHeight}];
+  auto& slot = Fonts()[{cellWidth, cellHeight}];
   if (!slot) slot = FitFont(cellWidth, cellHeight);
   return *slot;
 }
@@ -434,7 +435,7 @@ void PaintText(const Surface& s, const DeviceGrid& grid, QPainter& painter, cons
 void PaintSurface(HVPS hvps, QPainter& painter, const QRect& dirty, QSize windowSize) {
   const QRect area = dirty & QRect(QPoint(0, 0), windowSize);
   if (area.isEmpty()) return;
-  const Surface* s = Get(hvps);
+  const Surface* s = FindSurface(hvps);
   if (s == nullptr) {
     painter.fillRect(area, Qt::black);
     return;
@@ -452,6 +453,10 @@ void PaintSurface(HVPS hvps, QPainter& painter, const QRect& dirty, QSize window
   PaintBackground(*s, grid, painter, device);
   PaintText(*s, grid, painter, device, VisibleCells(*s, windowSize), true);
   if (scaled) painter.restore();
+}
+
+void ReleaseSurfaceFonts() {
+  Fonts().clear();
 }
 
 }  // namespace platform

@@ -25,4 +25,9 @@ void PaintSurface(HVPS hvps, QPainter& painter, const QRect& dirty, QSize window
 void SurfacePaintBegins(HVPS hvps);
 void SurfacePaintEnds(HVPS hvps);
 
+// The surfaces let go of what they made of the application (the fonts
+// fitted to their cells) before it is deleted; a surface drawn after makes
+// them again.
+void ReleaseSurfaceFonts();
+
 }  // namespace platform

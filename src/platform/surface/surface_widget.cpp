@@ -9,7 +9,7 @@
 #include <QProxyStyle>
 #include <algorithm>
 
-#include "platform/window/observer.h"
+#include "platform/host/host.h"
 
 namespace platform {
 namespace {
@@ -127,8 +127,8 @@ QStyle* ClientStyle() {
 }
 
 // Whether anyone hears what the text's changes are.
-bool Heard() {
-  return QAccessible::isActive() || observer().HearsAnnouncements();
+bool ChangesAreHeard() {
+  return host().AssistiveTechnologyListens();
 }
 
 QAccessibleInterface* AccessibleFactory(const QString&, QObject* object) {
@@ -176,14 +176,14 @@ void SurfaceWidget::CellsChanged(const QRegion& region) {
 // A paint clears the surface and writes it anew: only the net change of all
 // those writes is worth telling, so it is told from the event loop.
 void SurfaceWidget::AnnounceLater() {
-  if (announcing_ || !Heard()) return;
+  if (announcing_ || !ChangesAreHeard()) return;
   announcing_ = true;
   QMetaObject::invokeMethod(this, &SurfaceWidget::AnnounceText, Qt::QueuedConnection);
 }
 
 void SurfaceWidget::AnnounceText() {
   announcing_ = false;
-  if (!Heard()) return;
+  if (!ChangesAreHeard()) return;
   const QString text = SurfaceAccessibleText(SurfaceOf(hwnd_));
   if (text == announced_) return;
   // Only the part between the common start and the common end changed.
@@ -199,8 +199,7 @@ void SurfaceWidget::AnnounceText() {
   const QString inserted = text.mid(prefix, text.size() - prefix - suffix);
   announced_ = text;
   QAccessibleTextUpdateEvent event(this, static_cast<int>(prefix), removed, inserted);
-  observer().Announced(event);
-  QAccessible::updateAccessibility(&event);
+  host().TellAssistiveTechnology(event);
 }
 
 void SurfaceWidget::paintEvent(QPaintEvent* event) {
@@ -230,12 +229,12 @@ void SurfaceWidget::showEvent(QShowEvent* event) {
 }
 
 HVPS SurfaceOf(HWND hwnd) {
-  const Window* window = Find(hwnd);
+  const Window* window = FindWindow(hwnd);
   return window ? window->surface : NULLHANDLE;
 }
 
 void SurfaceChanged(HWND hwnd, const QRegion& region) {
-  const Window* window = Find(hwnd);
+  const Window* window = FindWindow(hwnd);
   if (auto* widget = window ? qobject_cast<SurfaceWidget*>(window->widget) : nullptr) {
     widget->CellsChanged(region);
   } else if (window && window->widget) {

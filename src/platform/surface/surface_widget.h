@@ -1,5 +1,5 @@
-// The widget that shows a window's character surface, and what the surface
-// (avio.cpp) and the widget share.
+// The widget that shows a window's character surface, and what the cells
+// (cells.cpp) and the widget ask of each other.
 #pragma once
 
 #include <QAccessible>

@@ -1,12 +1,16 @@
 // Files dropped on a frame. The drop is read as the bytes of its
 // text/uri-list, so a name that is no UTF-8 arrives whole, and handed to the
 // client from the loop, once Qt's drop handling is over: the client runs
-// modal dialogs for it.
+// modal dialogs for it. The source is another program, which may take its
+// time to hand the data over or never do: a drag is taken or refused by the
+// types it offers, and the data is asked for only at the drop, on X without
+// waiting for it.
 #include "platform/window/drop.h"
 
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QSysInfo>
 #include <algorithm>
 #include <memory>
@@ -15,6 +19,7 @@
 #include "platform/text/fold.h"
 #include "platform/text/hex.h"
 #include "platform/window/queue.h"
+#include "platform/window/x11.h"
 
 namespace platform {
 namespace {
@@ -51,7 +56,9 @@ std::optional<std::string> LocalPath(std::string_view uri) {
       return std::nullopt;
     rest.remove_prefix(slash);
   }
-  if (!rest.starts_with('/') || rest.find_first_of("?#") != std::string_view::npos)
+  // A NUL byte, raw or escaped, would end the path as a C string: another file.
+  if (!rest.starts_with('/') ||
+      rest.find_first_of(std::string_view("?#\0", 3)) != std::string_view::npos)
     return std::nullopt;
   std::string path;
   for (std::size_t i = 0; i < rest.size(); ++i) {
@@ -63,7 +70,7 @@ std::optional<std::string> LocalPath(std::string_view uri) {
     const int low = high >= 0 ? HexDigit(rest[i + 2]) : -1;
     if (low < 0) return std::nullopt;
     const char byte = static_cast<char>(high * 16 + low);
-    if (byte == '\0') return std::nullopt;  // a C string would end there, naming another file
+    if (byte == '\0') return std::nullopt;
     path += byte;
     i += 2;
   }
@@ -77,9 +84,9 @@ std::optional<Qt::DropAction> ActionOf(const QDropEvent& drop) {
   return std::nullopt;
 }
 
-std::vector<std::string> LocalFilesOf(const QMimeData* data) {
-  if (data == nullptr) return {};
-  const QByteArray list = data->data(QStringLiteral("text/uri-list"));
+constexpr char kUriList[] = "text/uri-list";
+
+std::vector<std::string> LocalFilesOf(const QByteArray& list) {
   return LocalFilesOfUriList(
       std::string_view(list.constData(), static_cast<std::size_t>(list.size())));
 }
@@ -98,8 +105,8 @@ class DropFilter : public QObject {
     switch (event->type()) {
       case QEvent::DragEnter: {
         auto* enter = static_cast<QDragEnterEvent*>(event);
-        // The data is asked for once a drag; the moves that follow are answered alike.
-        offersFiles_ = !LocalFilesOf(enter->mimeData()).empty();
+        // The types are known from the drag itself; the data is not asked for.
+        offersFiles_ = enter->mimeData() && enter->mimeData()->hasFormat(QLatin1String(kUriList));
         Answer(*enter);
         return true;
       }
@@ -115,9 +122,11 @@ class DropFilter : public QObject {
   }
 
  private:
-  // A drop is taken when it names a local file, no modal window is up, and
-  // the last drop has been handled.
-  bool Free() const { return !QApplication::activeModalWidget() && pending_.expired(); }
+  // A drop is taken when it offers a list of files, no modal window is up,
+  // and the last drop has been handled, its data come or given up.
+  bool Free() const {
+    return !QApplication::activeModalWidget() && !awaiting_ && pending_.expired();
+  }
 
   void Answer(QDragMoveEvent& drag) {
     const std::optional<Qt::DropAction> action = ActionOf(drag);
@@ -131,22 +140,47 @@ class DropFilter : public QObject {
 
   void Deliver(QDropEvent& drop) {
     const std::optional<Qt::DropAction> action = ActionOf(drop);
-    auto files = std::make_shared<DroppedFiles>();
-    if (Free() && action) files->paths = LocalFilesOf(drop.mimeData());
-    if (files->paths.empty()) {
+    if (!offersFiles_ || !Free() || !action) {
       drop.ignore();
       return;
     }
-    for (const std::string& path : files->paths) files->names.push_back(path.c_str());
-    pending_ = files;
-    SendFromLoop(client_, WM_DROPFILES, MPFROMLONG(static_cast<LONG>(files->names.size())),
-                 MPFROMP(files->names.data()), files);
+    // On X the source is asked and the loop goes on; the list is handed on
+    // when it comes. Elsewhere Qt reads it now.
+    QPointer<DropFilter> self(this);
+    awaiting_ = FetchDropData(kUriList, [self](std::optional<QByteArray> list) {
+      if (!self) return;
+      self->awaiting_ = false;
+      // What came while a modal window is up is too late: the user went on.
+      if (list && !QApplication::activeModalWidget()) self->Hand(LocalFilesOf(*list));
+    });
+    if (!awaiting_) {
+      const QMimeData* data = drop.mimeData();
+      std::vector<std::string> paths =
+          data ? LocalFilesOf(data->data(QLatin1String(kUriList))) : std::vector<std::string>{};
+      if (paths.empty()) {
+        drop.ignore();
+        return;
+      }
+      Hand(std::move(paths));
+    }
     drop.setDropAction(*action);
     drop.accept();
   }
 
+  // The files to the client, as one message from the loop.
+  void Hand(std::vector<std::string> paths) {
+    if (paths.empty()) return;
+    auto files = std::make_shared<DroppedFiles>();
+    files->paths = std::move(paths);
+    for (const std::string& path : files->paths) files->names.push_back(path.c_str());
+    pending_ = files;
+    SendFromLoop(client_, WM_DROPFILES, MPFROMLONG(static_cast<LONG>(files->names.size())),
+                 MPFROMP(files->names.data()), files);
+  }
+
   HWND client_;
   bool offersFiles_ = false;
+  bool awaiting_ = false;  // the source was asked for the list, which has not come
   std::weak_ptr<const DroppedFiles> pending_;
 };
 
@@ -165,6 +199,7 @@ std::vector<std::string> LocalFilesOfUriList(std::string_view list) {
 }
 
 void TakeFileDrops(QWidget* frame, HWND client) {
+  WatchDrops();
   frame->setAcceptDrops(true);
   frame->installEventFilter(new DropFilter(frame, client));
 }

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <map>
 #include <string_view>
 
@@ -29,7 +30,7 @@ struct FrameState : WindowState {
 };
 
 FrameState* FrameStateOf(HWND hwnd) {
-  Window* w = Find(hwnd);
+  Window* w = FindWindow(hwnd);
   return w ? static_cast<FrameState*>(w->state.get()) : nullptr;
 }
 
@@ -145,6 +146,8 @@ FrameWidget* FrameOf(QWidget* widget) {
 // long as no modal window is up.
 class AcceleratorFilter : public QObject {
  public:
+  using QObject::QObject;
+
   bool eventFilter(QObject* target, QEvent* event) override {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
       return false;
@@ -168,12 +171,12 @@ class AcceleratorFilter : public QObject {
   }
 };
 
+// One filter for the application, which owns it.
 void InstallAcceleratorFilter() {
-  static AcceleratorFilter* filter = nullptr;
+  static QPointer<AcceleratorFilter> filter;
   if (!filter) {
-    filter = new AcceleratorFilter;
+    filter = new AcceleratorFilter(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(filter);
-    QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] { filter = nullptr; });
   }
 }
 
@@ -209,7 +212,7 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, ULONG* pflCreateFlags, P
   frameRecord.state = std::make_unique<FrameState>();
   const HWND frame = CreateWindowRecord(std::move(frameRecord), MPVOID,
                                         [](HWND hwnd) { return new FrameWidget(hwnd); });
-  auto* frameWidget = static_cast<FrameWidget*>(Find(frame)->widget);
+  auto* frameWidget = static_cast<FrameWidget*>(FindWindow(frame)->widget);
   auto* state = FrameStateOf(frame);
 
   Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "platform/window/msgbox.h"
+
 #include "platform/host/host.h"
 #include "platform/text/text.h"
 #include "platform/window/queue.h"
@@ -27,7 +29,7 @@ QMessageBox::Icon IconOf(USHORT style) {
 }
 
 QWidget* TopLevelOf(HWND hwnd) {
-  const Window* w = Find(hwnd);
+  const Window* w = FindWindow(hwnd);
   return w && w->widget ? w->widget->window() : nullptr;
 }
 
@@ -51,7 +53,7 @@ USHORT ShowMessageBox(const MessageBoxRequest& request) {
     WakeLoop();  // the box's loop may be waiting for Qt's events
   });
   ShowTakingKeyboard(&box);
-  RunModalLoop([&done] { return done; });
+  RunModalLoop(NULLHANDLE, [&done] { return done; });
   return MBID_OK;
 }
 

@@ -5,7 +5,7 @@
 #include "platform/window/records.h"
 
 HDC WinOpenWindowDC(HWND hwnd) {
-  return platform::Find(hwnd) ? hwnd : NULLHANDLE;
+  return platform::FindWindow(hwnd) ? hwnd : NULLHANDLE;
 }
 
 HPS GpiCreatePS(HAB, HDC hdc, SIZEL*, ULONG) {
@@ -13,7 +13,7 @@ HPS GpiCreatePS(HAB, HDC hdc, SIZEL*, ULONG) {
 }
 
 HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL* prclPaint) {
-  platform::Window* w = platform::Find(hwnd);
+  platform::Window* w = platform::FindWindow(hwnd);
   if (!w) return NULLHANDLE;
   w->invalid = false;
   w->paintBegun = true;
@@ -27,14 +27,14 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL* prclPaint) {
 
 // A presentation space is its window's handle.
 BOOL WinEndPaint(HPS hps) {
-  if (const platform::Window* w = platform::Find(hps)) platform::SurfacePaintEnds(w->surface);
+  if (const platform::Window* w = platform::FindWindow(hps)) platform::SurfacePaintEnds(w->surface);
   return TRUE;
 }
 
 // The whole window is invalidated whatever the rectangle: a paint redraws
 // everything anyway.
 BOOL WinInvalidateRect(HWND hwnd, const RECTL*, BOOL) {
-  if (!platform::Find(hwnd)) return FALSE;
+  if (!platform::FindWindow(hwnd)) return FALSE;
   platform::Invalidate(hwnd);
   return TRUE;
 }

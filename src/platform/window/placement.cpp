@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <utility>
 
 #include "platform/window/x11.h"
@@ -45,9 +45,10 @@ class FrameWatch : public QObject {
   FramePlacer place_;
 };
 
-int DistanceSquared(const QRect& rect, QPoint point) {
-  const int dx = std::max({rect.left() - point.x(), 0, point.x() - rect.right()});
-  const int dy = std::max({rect.top() - point.y(), 0, point.y() - rect.bottom()});
+// In 64 bits: a point from a saved record may lie far beyond any screen.
+std::int64_t DistanceSquared(const QRect& rect, QPoint point) {
+  const std::int64_t dx = std::max({rect.left() - point.x(), 0, point.x() - rect.right()});
+  const std::int64_t dy = std::max({rect.top() - point.y(), 0, point.y() - rect.bottom()});
   return dx * dx + dy * dy;
 }
 
@@ -60,9 +61,9 @@ QRect VirtualDesktop() {
 
 QRect ScreenAround(QPoint point) {
   QRect best;
-  int bestDistance = INT_MAX;
+  std::int64_t bestDistance = INT64_MAX;
   for (const QScreen* screen : QGuiApplication::screens()) {
-    const int distance = DistanceSquared(screen->geometry(), point);
+    const std::int64_t distance = DistanceSquared(screen->geometry(), point);
     if (distance < bestDistance) {
       bestDistance = distance;
       best = screen->geometry();

@@ -18,16 +18,18 @@ constexpr int kKeepVisible = 48;
 constexpr char kAskedPosition[] = "dayloomAskedPosition";
 constexpr SHORT kNoPosition = -1;
 
-// Where a frame of size `outer` goes whose top left is asked at `topLeft`:
-// its title bar on the screen that holds it (or the nearest one), and no
-// larger than that screen.
-QRect KeptOnScreen(QPoint topLeft, QSize outer) {
-  const QRect screen = platform::ScreenAround(topLeft + QPoint(outer.width() / 2, 0));
-  outer = outer.boundedTo(screen.size());
-  const int left = std::clamp(topLeft.x(), screen.left() - outer.width() + kKeepVisible,
-                              screen.right() - kKeepVisible);
-  const int top = std::clamp(topLeft.y(), screen.top(), screen.bottom() - kKeepVisible);
-  return QRect(QPoint(left, top), outer);
+// `value` within [low, high], and `low` where the two cross (a screen
+// narrower than what must stay on it).
+int Within(int value, int low, int high) {
+  return std::max(low, std::min(value, high));
+}
+
+// Where a frame of size `outer`, as the window takes it, goes whose top
+// left is asked at `topLeft`: its title bar on that screen.
+QPoint KeptOnScreen(QPoint topLeft, QSize outer, const QRect& screen) {
+  return {Within(topLeft.x(), screen.left() - outer.width() + kKeepVisible,
+                 screen.right() - kKeepVisible),
+          Within(topLeft.y(), screen.top(), screen.bottom() - kKeepVisible)};
 }
 
 // The client's size for a frame of size `outer`: the decorations taken off,
@@ -50,11 +52,15 @@ void PlaceTopLevel(QWidget* widget, SHORT x, SHORT y, SHORT cx, SHORT cy, USHORT
       w->resize(InnerSize(w, outer.boundedTo(screen.size()), decorations));
       return;
     }
+    // The screen that holds the middle of the title bar asked for (or the
+    // nearest one); the window no larger than that screen, nor smaller than
+    // it can be, whatever numbers a saved record holds.
     const QRect desktop = platform::VirtualDesktop();
     const QPoint asked(desktop.left() + x, desktop.top() + desktop.height() - (y + outer.height()));
-    const QRect kept = KeptOnScreen(asked, outer);
-    w->setGeometry(QRect(kept.topLeft() + QPoint(decorations.left(), decorations.top()),
-                         InnerSize(w, kept.size(), decorations)));
+    const QRect screen = platform::ScreenAround(asked + QPoint(std::max(outer.width(), 0) / 2, 0));
+    const QSize inner = InnerSize(w, outer.boundedTo(screen.size()), decorations);
+    const QPoint kept = KeptOnScreen(asked, inner.grownBy(decorations), screen);
+    w->setGeometry(QRect(kept + QPoint(decorations.left(), decorations.top()), inner));
   });
 }
 
@@ -62,7 +68,7 @@ void PlaceTopLevel(QWidget* widget, SHORT x, SHORT y, SHORT cx, SHORT cy, USHORT
 
 BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, SHORT x, SHORT y, SHORT cx, SHORT cy,
                      USHORT fs) {
-  platform::Window* w = platform::Find(hwnd);
+  platform::Window* w = platform::FindWindow(hwnd);
   if (!w || !w->widget) return FALSE;
   QWidget* widget = w->widget;
   if (widget->isWindow()) {
@@ -85,7 +91,7 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, SHORT x, SHORT y, SHORT c
 }
 
 BOOL WinQueryWindowPos(HWND hwnd, SWP* pswp) {
-  const platform::Window* w = platform::Find(hwnd);
+  const platform::Window* w = platform::FindWindow(hwnd);
   if (!w || !w->widget || !pswp) return FALSE;
   const QWidget* widget = w->widget;
   QRect g;

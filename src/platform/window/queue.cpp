@@ -10,7 +10,7 @@
 #include "platform/window/queue.h"
 
 #include "platform/surface/surface.h"
-#include "platform/window/observer.h"
+#include "platform/window/hooks.h"
 #include "platform/window/records.h"
 #include "platform/window/session.h"
 
@@ -30,6 +30,7 @@ struct Queue {
   QApplication* ownApp = nullptr;
   int depth = 0;  // queues created and not yet destroyed
   QElapsedTimer clock;
+  bool waited = false;  // WinGetMsg waited since the queue was made
 };
 
 Queue& queue() {
@@ -37,8 +38,7 @@ Queue& queue() {
   return q;
 }
 
-// One thread: one anchor block and one queue, always these.
-constexpr HAB kAnchorBlock = 1;
+// One thread: one queue, always this.
 constexpr HMQ kQueue = 1;
 
 ULONG Now() {
@@ -56,7 +56,7 @@ bool TakePaint(QMSG& qmsg) {
   while (!q.invalid.empty()) {
     const HWND hwnd = q.invalid.front();
     q.invalid.erase(q.invalid.begin());
-    const Window* w = Find(hwnd);
+    const Window* w = FindWindow(hwnd);
     if (w && w->invalid) {
       qmsg = {hwnd, WM_PAINT, MPVOID, MPVOID, Now(), {0, 0}};
       return true;
@@ -117,19 +117,22 @@ void ProcessQtEvents(QEventLoop::ProcessEventsFlags flags) {
 }
 
 // The next message, waiting for it while there is none; false when `ended`
-// said so first.
-bool NextMessage(QMSG& qmsg, const std::function<bool()>& ended) {
+// said so first. `modal` and `waited` are the loop's, for the idle hooks.
+bool NextMessage(QMSG& qmsg, const std::function<bool()>& ended, HWND modal, bool& waited) {
   for (;;) {
     if (ended && ended()) return false;
     switch (TakeTurn(qmsg)) {
       case Turn::Message:
+        if (CallInputHooks(qmsg)) continue;
         return true;
       case Turn::Sent:
         continue;
       case Turn::Nothing:
         break;
     }
-    if (observer().Idle()) continue;
+    const bool first = !waited;
+    waited = true;
+    if (CallIdleHooks(modal, first)) continue;
     ProcessQtEvents(QEventLoop::WaitForMoreEvents);
   }
 }
@@ -137,7 +140,7 @@ bool NextMessage(QMSG& qmsg, const std::function<bool()>& ended) {
 }  // namespace
 
 void Invalidate(HWND hwnd) {
-  Window* w = Find(hwnd);
+  Window* w = FindWindow(hwnd);
   if (!w || w->invalid) return;
   w->invalid = true;
   queue().invalid.push_back(hwnd);
@@ -156,10 +159,11 @@ bool TimerMessageWaiting(HWND hwnd, USHORT idTimer) {
   return false;
 }
 
-void RunModalLoop(const std::function<bool()>& ended) {
+void RunModalLoop(HWND modal, const std::function<bool()>& ended) {
   QMSG qmsg{};
+  bool waited = false;
   while (!ended()) {
-    if (!NextMessage(qmsg, ended)) break;
+    if (!NextMessage(qmsg, ended, modal, waited)) break;
     if (qmsg.msg == WM_QUIT) {
       // The quit belongs to the loop outside this one.
       WinPostMsg(qmsg.hwnd, WM_QUIT, qmsg.mp1, qmsg.mp2);
@@ -194,13 +198,12 @@ BOOL WinTerminate(HAB) {
 HMQ WinCreateMsgQueue(HAB, SHORT) {
   // Qt gets a command line made for the session, not the program's.
   if (!QCoreApplication::instance()) {
-    if (!platform::DisplayReachable()) return NULLHANDLE;
-    platform::QtCommandLine& line = platform::SessionCommandLine();
-    queue().ownApp = new QApplication(line.argc, line.argv);
+    if (!platform::ProcessLimitsSuffice() || !platform::DisplayReachable()) return NULLHANDLE;
+    queue().ownApp = platform::StartApplication();
     QApplication::setQuitOnLastWindowClosed(false);
-    platform::NameApplication();
   }
   queue().clock.start();
+  queue().waited = false;
   ++queue().depth;
   return platform::kQueue;
 }
@@ -210,6 +213,7 @@ BOOL WinDestroyMsgQueue(HMQ) {
   q.messages.clear();
   q.invalid.clear();
   if (q.depth > 0 && --q.depth == 0) {
+    platform::ReleaseSurfaceFonts();
     // Qt 6.4's Wayland client can hang tearing its display down: its event
     // thread waits for a read that the main thread began and, being in the
     // destructor, never ends. There the application object is left to the
@@ -226,20 +230,24 @@ BOOL WinPostMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
   return TRUE;
 }
 
+ULONG WinGetCurrentTime(HAB) {
+  return platform::Now();
+}
+
 BOOL WinGetMsg(HAB, QMSG* pqmsg, HWND, USHORT, USHORT) {
-  platform::NextMessage(*pqmsg, nullptr);
+  platform::NextMessage(*pqmsg, nullptr, NULLHANDLE, queue().waited);
   return pqmsg->msg == WM_QUIT ? FALSE : TRUE;
 }
 
 MRESULT WinDispatchMsg(HAB, const QMSG* pqmsg) {
   if (pqmsg->msg != WM_PAINT) return platform::DeliverPosted(*pqmsg);
-  if (platform::Window* w = platform::Find(pqmsg->hwnd)) w->paintBegun = false;
+  if (platform::Window* w = platform::FindWindow(pqmsg->hwnd)) w->paintBegun = false;
   const MRESULT result = platform::DeliverPosted(*pqmsg);
   // A procedure that did not validate, or did not end its paint, must
   // neither be painted again and again nor hold its surface's changes back.
   // One that began a paint was validated then: what it invalidated since
   // is due again.
-  if (platform::Window* w = platform::Find(pqmsg->hwnd)) {
+  if (platform::Window* w = platform::FindWindow(pqmsg->hwnd)) {
     if (!w->paintBegun) w->invalid = false;
     platform::SurfacePaintEnds(w->surface);
   }

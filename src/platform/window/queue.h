@@ -8,6 +8,9 @@
 
 namespace platform {
 
+// One thread: one anchor block, always this.
+inline constexpr HAB kAnchorBlock = 1;
+
 // Marks a window as due for WM_PAINT (the queue delivers it when idle).
 void Invalidate(HWND hwnd);
 
@@ -25,8 +28,9 @@ void SendFromLoop(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2, std::shared_ptr
 
 // A modal loop on the one queue until `ended` says so; it looks again after
 // every message and every round of Qt's events. A WM_QUIT that arrives ends
-// it and stays queued for the loop outside.
-void RunModalLoop(const std::function<bool()>& ended);
+// it and stays queued for the loop outside. `modal` is the dialog it runs
+// (NULLHANDLE: none), as the idle hooks are told.
+void RunModalLoop(HWND modal, const std::function<bool()>& ended);
 
 // The loop while a call waits on a volume, until `ended`: Qt's events, and
 // of the queue only the timers' messages and the paints, so that the clock

@@ -36,7 +36,7 @@ struct Window {
   std::unique_ptr<WindowState> state;
 };
 
-Window* Find(HWND hwnd);
+Window* FindWindow(HWND hwnd);
 // Enters the record, sends WM_CREATE and returns the handle; NULLHANDLE when
 // the procedure refused the creation (and the record is gone again).
 // `makeWidget`, when given, builds the window's widget once its handle is

@@ -1,5 +1,5 @@
 // Resource modules: the program's own set (module NULLHANDLE), handed over
-// at start-up, and any further sets a test registers.
+// at start-up, the one there is.
 #pragma once
 
 #include <QPixmap>
@@ -10,8 +10,6 @@ namespace platform {
 
 // The resources of a module, or nullptr.
 const ResourceDirectory* ResourcesOf(HMODULE hmod);
-// Makes a set loadable under the returned module handle.
-HMODULE AddResourceModule(const ResourceDirectory* resources);
 
 const IconResource* FindIcon(HMODULE hmod, USHORT id);
 // The icon at its own size in pels; a null pixmap when its data is short.

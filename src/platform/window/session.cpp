@@ -1,22 +1,40 @@
 // The desktop session: X11, or Wayland with or without X beside it.
 #include "platform/window/session.h"
 
+#include <dirent.h>
 #include <errno.h>
+#include <pwd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 namespace platform {
 namespace {
+
+// Qt's command line for the one application object: the program's name, and
+// the display platforms to try where the user left that choice to us. Asking
+// for it also has Qt go by the window manager's work area on every screen.
+struct QtCommandLine {
+  int argc;
+  char** argv;
+};
 
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
@@ -48,11 +66,31 @@ std::vector<std::string> PlatformsToTry(bool& userChose) {
   return platforms;
 }
 
-bool XDisplayAnswers() {
+// How long an X server may take to answer a connection's setup.
+constexpr auto kDisplayPatience = std::chrono::seconds(5);
+
+enum class Answer { Yes, No, Silent };
+
+bool XConnects() {
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-  const bool answers = xcb_connection_has_error(connection) == 0;
+  const bool connects = xcb_connection_has_error(connection) == 0;
   xcb_disconnect(connection);
-  return answers;
+  return connects;
+}
+
+// A server that takes the connection and never answers would hold
+// xcb_connect for ever: it is asked on a thread of its own, and given up on
+// after a while (the thread ends with the process).
+Answer XDisplayAnswers() {
+  auto answered = std::make_shared<std::promise<bool>>();
+  std::future<bool> answer = answered->get_future();
+  try {
+    std::thread([answered] { answered->set_value(XConnects()); }).detach();
+  } catch (const std::system_error&) {
+    return XConnects() ? Answer::Yes : Answer::No;
+  }
+  if (answer.wait_for(kDisplayPatience) != std::future_status::ready) return Answer::Silent;
+  return answer.get() ? Answer::Yes : Answer::No;
 }
 
 // Where a Wayland client connects, as libwayland finds it: WAYLAND_DISPLAY
@@ -101,7 +139,66 @@ std::string Described(std::string_view platform) {
   return text;
 }
 
-}  // namespace
+// What the process must be free to use beyond what it holds at start: the
+// display's connection, the loop's wake-ups and the accessibility bus;
+// fonts and plugins being read; a directory and a file being stamped. And
+// address space for Qt, its threads and fonts. Below these it would hang
+// without a window, or with one that is never drawn.
+constexpr rlim_t kDescriptorsNeeded = 16;
+constexpr rlim_t kAddressSpaceNeeded = rlim_t{256} << 20;
+
+// The descriptors open now: with none to spare to look, as many as the
+// limit allows; where the system does not tell, the standard three.
+rlim_t OpenDescriptors() {
+  DIR* dir = opendir("/proc/self/fd");
+  if (dir == nullptr && errno == EMFILE) {
+    rlimit limit{};
+    return getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : 3;
+  }
+  if (dir == nullptr) return 3;
+  rlim_t open = 0;
+  while (const dirent* entry = readdir(dir))
+    if (entry->d_name[0] != '.') ++open;
+  closedir(dir);
+  return open - 1;  // the directory's own
+}
+
+// A soft limit raised towards `wanted` as far as the hard one allows.
+rlim_t RaisedLimit(int resource, rlim_t wanted) {
+  rlimit limit{};
+  if (getrlimit(resource, &limit) != 0) return RLIM_INFINITY;
+  if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < wanted) {
+    limit.rlim_cur = std::min(wanted, limit.rlim_max);
+    if (setrlimit(resource, &limit) != 0 || getrlimit(resource, &limit) != 0) return 0;
+  }
+  return limit.rlim_cur;
+}
+
+// Qt's messages while the application object is made are held: when no
+// display platform starts, Qt's fatal one gives way to the program's one
+// line and status 1 (Qt would abort); otherwise they are passed on.
+struct HeldMessage {
+  QtMsgType type;
+  const char* category;
+  QString text;
+};
+std::vector<HeldMessage> heldMessages;
+QtMessageHandler previousHandler = nullptr;
+
+void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type != QtFatalMsg) {
+    heldMessages.push_back({type, context.category, text});
+    return;
+  }
+  bool userChose = false;
+  std::string names;
+  for (const std::string& platform : PlatformsToTry(userChose))
+    names += (names.empty() ? "\"" : " or \"") + platform + '"';
+  const std::string what = names.empty() ? "a display platform" : "the display platform " + names;
+  std::fprintf(stderr, "%s: needs an X11 or Wayland display; Qt could not start %s\n",
+               program_invocation_short_name, what.c_str());
+  std::_Exit(1);
+}
 
 QtCommandLine& SessionCommandLine() {
   static char name[] = "dayloom";
@@ -119,6 +216,7 @@ QtCommandLine& SessionCommandLine() {
   // the panels there too.
   if (!qEnvironmentVariableIsSet("QT_RELY_ON_NET_WORKAREA_ATOM"))
     qputenv("QT_RELY_ON_NET_WORKAREA_ATOM", "1");
+  NameRuntimeDirectory();
   bool userChose = false;
   const std::vector<std::string> platforms = PlatformsToTry(userChose);
   if (!userChose && !platforms.empty()) {
@@ -132,19 +230,25 @@ QtCommandLine& SessionCommandLine() {
   return line;
 }
 
+}  // namespace
+
 bool DisplayReachable() {
   bool userChose = false;
   const std::vector<std::string> platforms = PlatformsToTry(userChose);
   std::string tried;
   for (const std::string& platform : platforms) {
+    std::string display = Described(platform);
     if (platform == "xcb") {
-      if (XDisplayAnswers()) return true;
+      const Answer answer = XDisplayAnswers();
+      if (answer == Answer::Yes) return true;
+      if (answer == Answer::Silent)
+        display += ", which gave no answer within " + std::to_string(kDisplayPatience.count()) +
+                   " seconds";
     } else if (IsWayland(platform)) {
       if (WaylandDisplayAnswers()) return true;
     } else {
       return true;  // offscreen, VNC and the like need no display server
     }
-    const std::string display = Described(platform);
     if (tried.find(display) == std::string::npos) tried += (tried.empty() ? "" : " or ") + display;
   }
   const std::string why = platforms.empty() ? "neither DISPLAY nor WAYLAND_DISPLAY is set"
@@ -154,8 +258,47 @@ bool DisplayReachable() {
   return false;
 }
 
-void NameApplication() {
+void NameRuntimeDirectory() {
+  if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
+  const passwd* user = getpwuid(geteuid());
+  if (!user) return;
+  const QString fallback =
+      QDir::tempPath() + QStringLiteral("/runtime-") + QFile::decodeName(user->pw_name);
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(fallback));
+}
+
+bool ProcessLimitsSuffice() {
+  const rlim_t open = OpenDescriptors();
+  const rlim_t descriptors = RaisedLimit(RLIMIT_NOFILE, open + kDescriptorsNeeded);
+  if (descriptors < open + kDescriptorsNeeded) {
+    std::fprintf(
+        stderr, "%s: needs %llu free file descriptors, more than the limit (ulimit -n) leaves\n",
+        program_invocation_short_name, static_cast<unsigned long long>(kDescriptorsNeeded));
+    return false;
+  }
+  const rlim_t space = RaisedLimit(RLIMIT_AS, kAddressSpaceNeeded);
+  if (space < kAddressSpaceNeeded) {
+    std::fprintf(
+        stderr, "%s: needs %llu MiB of address space; the limit (ulimit -v) allows %llu MiB\n",
+        program_invocation_short_name, static_cast<unsigned long long>(kAddressSpaceNeeded >> 20),
+        static_cast<unsigned long long>(space >> 20));
+    return false;
+  }
+  return true;
+}
+
+QApplication* StartApplication() {
+  QtCommandLine& line = SessionCommandLine();
+  previousHandler = qInstallMessageHandler(HoldStartMessage);
+  auto* app = new QApplication(line.argc, line.argv);
+  qInstallMessageHandler(previousHandler);
+  for (const HeldMessage& held : heldMessages) {
+    const QMessageLogContext context(nullptr, 0, nullptr, held.category);
+    qt_message_output(held.type, context, held.text);
+  }
+  heldMessages.clear();
   QGuiApplication::setDesktopFileName(QStringLiteral(DAYLOOM_APP_ID));
+  return app;
 }
 
 bool CompositorPlacesWindows() {

@@ -5,7 +5,7 @@
 
 #include "platform/window/timer.h"
 
-#include "platform/window/observer.h"
+#include "platform/host/host.h"
 #include "platform/window/queue.h"
 #include "platform/window/records.h"
 
@@ -13,9 +13,6 @@ namespace platform {
 namespace {
 
 constexpr USHORT kNoTimer = 0;  // what WinStartTimer returns when it starts none
-
-// Timers that may run at once: one more fails to start, as when none is free.
-constexpr int kTimerLimit = 32;
 
 std::map<std::pair<HWND, USHORT>, std::unique_ptr<QTimer>>& timers() {
   static std::map<std::pair<HWND, USHORT>, std::unique_ptr<QTimer>> t;
@@ -32,11 +29,12 @@ void StopTimersOf(HWND hwnd) {
 }  // namespace platform
 
 USHORT WinStartTimer(HAB, HWND hwnd, USHORT idTimer, USHORT dtTimeout) {
-  if (!platform::Find(hwnd) || idTimer == platform::kNoTimer) return platform::kNoTimer;
+  if (!platform::FindWindow(hwnd) || idTimer == platform::kNoTimer) return platform::kNoTimer;
   auto& t = platform::timers();
   auto& timer = t[{hwnd, idTimer}];
   if (!timer) {
-    if (static_cast<int>(t.size()) > platform::observer().TimerLimit(platform::kTimerLimit)) {
+    // One more than the host offers fails to start, as when none is free.
+    if (static_cast<int>(t.size()) > platform::host().TimerLimit()) {
       t.erase({hwnd, idTimer});
       return platform::kNoTimer;
     }
@@ -52,8 +50,4 @@ USHORT WinStartTimer(HAB, HWND hwnd, USHORT idTimer, USHORT dtTimeout) {
 
 BOOL WinStopTimer(HAB, HWND hwnd, USHORT idTimer) {
   return platform::timers().erase({hwnd, idTimer}) ? TRUE : FALSE;
-}
-
-int platform::RunningTimerCount() {
-  return static_cast<int>(platform::timers().size());
 }

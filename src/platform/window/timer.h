@@ -8,7 +8,4 @@ namespace platform {
 // Timers of a window that goes away.
 void StopTimersOf(HWND hwnd);
 
-// How many timers run now.
-int RunningTimerCount();
-
 }  // namespace platform

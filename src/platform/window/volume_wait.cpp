@@ -11,7 +11,8 @@
 #include <QWindow>
 #include <memory>
 
-#include "platform/host/host.h"
+#include "platform/window/volume_wait.h"
+
 #include "platform/text/text.h"
 #include "platform/window/queue.h"
 #include "platform/window/records.h"

@@ -1,4 +1,5 @@
-// Window records: creation, destruction, messages, texts and positions.
+// Window records: creation and destruction, sending messages, texts, and
+// the keyboard handed between the program's windows.
 #include <malloc.h>
 
 #include <QApplication>
@@ -8,7 +9,7 @@
 
 #include "platform/text/text.h"
 
-#include "platform/window/observer.h"
+#include "platform/window/hooks.h"
 #include "platform/window/queue.h"
 #include "platform/window/records.h"
 #include "platform/window/timer.h"
@@ -27,10 +28,6 @@ Registry& registry() {
   return r;
 }
 
-void Record(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2, bool posted) {
-  observer().Delivering(hwnd, msg, mp1, mp2, posted);
-}
-
 MRESULT Deliver(Window& w, USHORT msg, MPARAM mp1, MPARAM mp2) {
   return w.proc ? w.proc(w.hwnd, msg, mp1, mp2) : WinDefWindowProc(w.hwnd, msg, mp1, mp2);
 }
@@ -46,7 +43,7 @@ void DestroyTree(HWND hwnd) {
 
 }  // namespace
 
-Window* Find(HWND hwnd) {
+Window* FindWindow(HWND hwnd) {
   auto& windows = registry().windows;
   auto it = windows.find(hwnd);
   return it == windows.end() ? nullptr : it->second.get();
@@ -61,7 +58,7 @@ HWND CreateWindowRecord(Window window, MPARAM createData,
   if (makeWidget) record->widget = makeWidget(hwnd);
   if (WinSendMsg(hwnd, WM_CREATE, createData, MPVOID) != FALSE) {
     // The procedure refused (TRUE); the window never existed.
-    QWidget* widget = Find(hwnd)->widget;
+    QWidget* widget = FindWindow(hwnd)->widget;
     registry().windows.erase(hwnd);
     delete widget;
     return NULLHANDLE;
@@ -96,25 +93,24 @@ void ShowTakingKeyboard(QWidget* window) {
 }
 
 void ReturnKeyboardTo(HWND owner) {
-  const Window* w = Find(owner);
+  const Window* w = FindWindow(owner);
   if (w && w->widget) w->widget->window()->activateWindow();
 }
 
 MRESULT DeliverPosted(const QMSG& qmsg) {
-  Window* w = Find(qmsg.hwnd);
+  Window* w = FindWindow(qmsg.hwnd);
   if (!w) return 0;
-  Record(qmsg.hwnd, qmsg.msg, qmsg.mp1, qmsg.mp2, true);
   return Deliver(*w, qmsg.msg, qmsg.mp1, qmsg.mp2);
 }
 
 }  // namespace platform
 
-using platform::Find;
+using platform::FindWindow;
 
 MRESULT WinSendMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
-  platform::Window* w = Find(hwnd);
+  platform::Window* w = FindWindow(hwnd);
   if (!w) return 0;
-  platform::Record(hwnd, msg, mp1, mp2, false);
+  platform::CallSendMsgHooks(hwnd, msg, mp1, mp2);
   return platform::Deliver(*w, msg, mp1, mp2);
 }
 
@@ -132,7 +128,7 @@ MRESULT WinDefWindowProc(HWND hwnd, USHORT msg, MPARAM, MPARAM) {
 }
 
 BOOL WinDestroyWindow(HWND hwnd) {
-  platform::Window* w = Find(hwnd);
+  platform::Window* w = FindWindow(hwnd);
   if (!w) return FALSE;
   QWidget* widget = w->widget;
   platform::DestroyTree(hwnd);
@@ -149,11 +145,11 @@ BOOL WinDestroyWindow(HWND hwnd) {
 }
 
 BOOL WinIsWindow(HAB, HWND hwnd) {
-  return Find(hwnd) ? TRUE : FALSE;
+  return FindWindow(hwnd) ? TRUE : FALSE;
 }
 
 HWND WinQueryWindow(HWND hwnd, SHORT cmd, BOOL) {
-  const platform::Window* w = Find(hwnd);
+  const platform::Window* w = FindWindow(hwnd);
   if (!w) return NULLHANDLE;
   switch (cmd) {
     case QW_PARENT:
@@ -167,17 +163,17 @@ HWND WinQueryWindow(HWND hwnd, SHORT cmd, BOOL) {
 
 HWND WinWindowFromID(HWND hwndParent, USHORT id) {
   for (HWND child : platform::ChildrenOf(hwndParent))
-    if (Find(child)->id == id) return child;
+    if (FindWindow(child)->id == id) return child;
   return NULLHANDLE;
 }
 
 USHORT WinQueryWindowUShort(HWND hwnd, SHORT index) {
-  const platform::Window* w = Find(hwnd);
+  const platform::Window* w = FindWindow(hwnd);
   return w && index == QWS_ID ? w->id : 0;
 }
 
 BOOL WinSetWindowText(HWND hwnd, PCSZ pszText) {
-  platform::Window* w = Find(hwnd);
+  platform::Window* w = FindWindow(hwnd);
   if (!w) return FALSE;
   w->text = pszText ? pszText : "";
   if (w->widget && w->widget->isWindow()) platform::ShowWindowTitle(w->widget, w->text);
@@ -185,7 +181,7 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ pszText) {
 }
 
 SHORT WinQueryWindowText(HWND hwnd, SHORT cchBufferMax, PSZ pchBuffer) {
-  const platform::Window* w = Find(hwnd);
+  const platform::Window* w = FindWindow(hwnd);
   if (!w || cchBufferMax <= 0 || !pchBuffer) return 0;
   const auto n = std::min<std::size_t>(w->text.size(), static_cast<std::size_t>(cchBufferMax - 1));
   std::memcpy(pchBuffer, w->text.data(), n);

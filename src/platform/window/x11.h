@@ -3,8 +3,11 @@
 // answers nothing, where the display is not X.
 #pragma once
 
+#include <QByteArray>
 #include <QMargins>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 namespace platform {
 
@@ -18,5 +21,17 @@ bool OnX();
 // Gives a top-level window an empty title, where Qt would put the
 // application's name.
 void ClearTitle(QWidget* window);
+
+// The data of a drop from another program, asked for without waiting: the
+// source may take its time, or never answer. WatchDrops starts watching
+// the drops that reach the program's windows (once is enough).
+// FetchDropData, called while Qt delivers a drop, asks that drop's source
+// for its data of a MIME type and returns at once; `done` is called from
+// the loop with the data once it has come, or with nothing when the source
+// refused or gave no answer in time. False where the display is not X, or
+// while another drop's data is awaited.
+using DropDataDone = std::function<void(std::optional<QByteArray>)>;
+void WatchDrops();
+bool FetchDropData(const char* type, DropDataDone done);
 
 }  // namespace platform
