@@ -9,15 +9,16 @@
 // again.
 #include "platform/base/volume_calls.h"
 
+#include <linux/futex.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -52,13 +53,27 @@ struct Call {
   VolumeWork work;
   std::string path;
   std::atomic<int> state{kAnswered};
-  // Whether the caller may sleep on `answered` or the host wait on `wake`:
-  // only then does the worker take the mutex to tell them.
+  // Whether the caller may sleep on `state` or the host wait on `wake`:
+  // only then does the worker wake them.
   std::atomic<bool> watched{false};
-  std::mutex mutex;
-  std::condition_variable answered;
+  std::mutex mutex;            // guards wake
   std::function<void()> wake;  // the host's, while it waits
 };
+static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free);
+
+// The caller sleeps on the call's state itself, with a timeout that is
+// relative: an absolute deadline would be measured on a clock that a faked
+// one (libfaketime, as the end-to-end tests run) shifts, and the kernel
+// would wait for it on the real one.
+void SleepWhileRunning(Call& call, const timespec* timeout) {
+  syscall(SYS_futex, reinterpret_cast<int*>(&call.state), FUTEX_WAIT_PRIVATE, int{kRunning},
+          timeout, nullptr, 0);
+}
+
+void WakeSleeper(Call& call) {
+  syscall(SYS_futex, reinterpret_cast<int*>(&call.state), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr,
+          0);
+}
 
 // A volume whose call was given up, until that call returns.
 struct Outstanding {
@@ -196,7 +211,7 @@ class Worker {
           std::lock_guard lock(call_.mutex);
           if (call_.wake) call_.wake();
         }
-        call_.answered.notify_all();
+        WakeSleeper(call_);
       }
       return;  // its caller hands the worker back
     }
@@ -263,13 +278,20 @@ class CallWait final : public VolumeWait {
 bool AnswersAtOnce(Call& call) {
   if (SpinUntil([&] { return IsAnswered(call); }, kCallerSpins)) return true;
   call.watched.store(true);
-  std::unique_lock lock(call.mutex);
-  return call.answered.wait_for(lock, kAnswerAtOnce, [&] { return IsAnswered(call); });
+  const auto started = std::chrono::steady_clock::now();
+  while (!IsAnswered(call)) {
+    const auto left = kAnswerAtOnce - (std::chrono::steady_clock::now() - started);
+    if (left <= std::chrono::nanoseconds::zero()) return false;
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+    const timespec timeout = {static_cast<time_t>(ns / 1000000000),
+                              static_cast<long>(ns % 1000000000)};
+    SleepWhileRunning(call, &timeout);
+  }
+  return true;
 }
 
 void WaitForAnswer(Call& call) {
-  std::unique_lock lock(call.mutex);
-  call.answered.wait(lock, [&] { return IsAnswered(call); });
+  while (!IsAnswered(call)) SleepWhileRunning(call, nullptr);
 }
 
 // The volume stays out until the call returns; false when it answered
