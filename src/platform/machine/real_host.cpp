@@ -1,7 +1,7 @@
 // The real host, assembled from the machine's own services where they live:
 // the clock, the locale, the profile's place and the mounts in base, the
-// message box, the bell and the wait for a volume in the window system, the accessibility bus
-// through Qt.
+// message box, the bell and the wait for a volume in the window system, the
+// accessibility bus through Qt.
 #include "platform/machine/real_host.h"
 
 #include <QAccessible>
