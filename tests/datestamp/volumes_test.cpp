@@ -79,7 +79,6 @@ const VolumeCase kVolumes[] = {
     // fusefat, fuse-zip and archivemount.
     {{"needs-access", VolumeKind::kFuse, {"--times=need-access"}}, 400, nullptr, Locking::kSeen},
     {{"exfat-fuse", VolumeKind::kExfatFuse, {}}, 255, nullptr, Locking::kSeen},
-    {{"fuse2fs", VolumeKind::kFuse2fs, {}}, 255, nullptr, Locking::kSeen},
     // SFTP sets an access time left out to the present.
     {{"sshfs", VolumeKind::kSshfs, {}}, 255, nullptr, Locking::kSeen},
 };

@@ -29,6 +29,7 @@
 
 #include <fcntl.h>
 #include <fuse.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -64,17 +65,22 @@ struct Stall {
 Stall stall;
 
 // Stops answering at the request the test named, until SIGUSR1 (blocked in
-// every thread, so that it waits here to be taken).
+// every thread, so that it waits here to be taken). A stalled volume still
+// ends when told to, as its test ends.
 void MaybeStall(const char* operation, const char* path) {
   if (!stall.armed || stall.operation != operation || stall.path != path) return;
   stall.armed = false;
+  sigset_t awaited;
+  sigemptyset(&awaited);
+  for (const int signal : {SIGUSR1, SIGTERM, SIGINT, SIGHUP}) sigaddset(&awaited, signal);
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &awaited, &before);
   std::printf("stalled %s %s\n", operation, path);
   std::fflush(stdout);
-  sigset_t release;
-  sigemptyset(&release);
-  sigaddset(&release, SIGUSR1);
   int signal = 0;
-  sigwait(&release, &signal);
+  sigwait(&awaited, &signal);
+  if (signal != SIGUSR1) _exit(1);
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 struct Node {
