@@ -47,18 +47,25 @@ constexpr unsigned kCallerSpins = 1000;
 constexpr unsigned kWorkerSpins = 4000;
 
 // The call a worker runs, one at a time; the worker keeps it between calls.
-// What the caller hands in is let go on the caller's thread again, so that
-// the memory goes back where it came from.
+// What both sides look at for every call shares one cache line, so that a
+// call crosses between the cores as few times as it can. What the caller
+// hands in stays until the next call replaces it, and so is let go on the
+// caller's thread, where the memory came from.
 struct Call {
-  VolumeWork work;
+  struct alignas(64) Hot {
+    std::atomic<unsigned> posted{0};  // calls handed to the worker
+    std::atomic<int> state{kAnswered};
+    // Whether the caller may sleep on `state` or the host wait on `wake`:
+    // only then does the worker wake them.
+    std::atomic<bool> watched{false};
+    std::function<void(const VolumeCallProgress&)> run;
+  } hot;
+  std::function<void()> abandoned;
   std::string path;
-  std::atomic<int> state{kAnswered};
-  // Whether the caller may sleep on `state` or the host wait on `wake`:
-  // only then does the worker wake them.
-  std::atomic<bool> watched{false};
   std::mutex mutex;            // guards wake
   std::function<void()> wake;  // the host's, while it waits
 };
+static_assert(sizeof(Call::Hot) == 64);
 static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free);
 
 // The caller sleeps on the call's state itself, with a timeout that is
@@ -66,13 +73,13 @@ static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_al
 // one (libfaketime, as the end-to-end tests run) shifts, and the kernel
 // would wait for it on the real one.
 void SleepWhileRunning(Call& call, const timespec* timeout) {
-  syscall(SYS_futex, reinterpret_cast<int*>(&call.state), FUTEX_WAIT_PRIVATE, int{kRunning},
+  syscall(SYS_futex, reinterpret_cast<int*>(&call.hot.state), FUTEX_WAIT_PRIVATE, int{kRunning},
           timeout, nullptr, 0);
 }
 
 void WakeSleeper(Call& call) {
-  syscall(SYS_futex, reinterpret_cast<int*>(&call.state), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr,
-          0);
+  syscall(SYS_futex, reinterpret_cast<int*>(&call.hot.state), FUTEX_WAKE_PRIVATE, 1, nullptr,
+          nullptr, 0);
 }
 
 // A volume whose call was given up, until that call returns.
@@ -133,7 +140,7 @@ bool SpinUntil(Done done, unsigned turns) {
 }
 
 bool IsAnswered(const Call& call) {
-  return call.state.load() == kAnswered;
+  return call.hot.state.load() == kAnswered;
 }
 
 class Worker {
@@ -164,18 +171,19 @@ class Worker {
   Call& TheCall() { return call_; }
 
   void Post(VolumeWork work, const std::string& path) {
-    call_.work = std::move(work);
     call_.path = path;
-    call_.watched.store(false);
-    call_.state.store(kRunning);
-    posted_.fetch_add(1, std::memory_order_release);
-    posted_.notify_one();
+    call_.abandoned = std::move(work.abandoned);
+    Call::Hot& hot = call_.hot;
+    hot.run = std::move(work.run);
+    hot.watched.store(false, std::memory_order_relaxed);
+    hot.state.store(kRunning);
+    hot.posted.fetch_add(1, std::memory_order_release);
+    hot.posted.notify_one();
   }
 
   // Back to its caller's keeping once it has taken the answer; a worker
   // kept before goes to the pool.
   void Answered() {
-    call_.work = {};
     if (Worker* before = std::exchange(kept, this)) before->Idle();
   }
 
@@ -194,19 +202,21 @@ class Worker {
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
     unsigned taken = 0;
     for (;;) {
-      auto posted = [&] { return posted_.load(std::memory_order_acquire) != taken; };
+      std::atomic<unsigned>& calls = call_.hot.posted;
+      auto posted = [&] { return calls.load(std::memory_order_acquire) != taken; };
       if (!SpinUntil(posted, kWorkerSpins))
-        while (!posted()) posted_.wait(taken, std::memory_order_acquire);
+        while (!posted()) calls.wait(taken, std::memory_order_acquire);
       ++taken;
       Run();
     }
   }
 
   void Run() {
-    call_.work.run(VolumeCallProgress(call_.state));
+    Call::Hot& hot = call_.hot;
+    hot.run(VolumeCallProgress(hot.state));
     int running = kRunning;
-    if (call_.state.compare_exchange_strong(running, kAnswered)) {
-      if (call_.watched.load()) {
+    if (hot.state.compare_exchange_strong(running, kAnswered)) {
+      if (hot.watched.load()) {
         {
           std::lock_guard lock(call_.mutex);
           if (call_.wake) call_.wake();
@@ -215,8 +225,7 @@ class Worker {
       }
       return;  // its caller hands the worker back
     }
-    if (call_.work.abandoned) call_.work.abandoned();
-    call_.work = {};
+    if (call_.abandoned) call_.abandoned();
     CloseLeftovers();
     Idle();
   }
@@ -244,7 +253,6 @@ class Worker {
   }
 
   Call call_;
-  std::atomic<unsigned> posted_{0};
 };
 
 // The call as the host sees it while it waits.
@@ -277,7 +285,7 @@ class CallWait final : public VolumeWait {
 // the worker tells of its answer.
 bool AnswersAtOnce(Call& call) {
   if (SpinUntil([&] { return IsAnswered(call); }, kCallerSpins)) return true;
-  call.watched.store(true);
+  call.hot.watched.store(true);
   const auto started = std::chrono::steady_clock::now();
   while (!IsAnswered(call)) {
     const auto left = kAnswerAtOnce - (std::chrono::steady_clock::now() - started);
@@ -305,7 +313,7 @@ bool GiveUp(Call& call, const std::string& mountPoint) {
     pool.outstandingCount.store(pool.outstanding.size());
   }
   int running = kRunning;
-  if (call.state.compare_exchange_strong(running, kGivenUp)) return true;
+  if (call.hot.state.compare_exchange_strong(running, kGivenUp)) return true;
   std::lock_guard lock(pool.mutex);
   std::erase_if(pool.outstanding, [&](const Outstanding& o) { return o.call == &call; });
   pool.outstandingCount.store(pool.outstanding.size());
