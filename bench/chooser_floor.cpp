@@ -1,5 +1,6 @@
 // The least the chooser's opening can cost: read the directory, skip the
-// hidden names, classify each entry with one status call, and sort the
+// hidden names, classify each entry by the kind the directory gives it (a
+// status call only where it gives none), and sort the
 // files and the directories once each in the list's own order. Its work is
 // timed inside, from before the directory is opened to after the sorts, so
 // that the process's own start is no part of it.
@@ -46,8 +47,12 @@ int Floor(const char* dir, int first) {
   struct stat st {};
   while (const dirent* entry = readdir(stream)) {
     if (entry->d_name[0] == '.') continue;  // hidden, and "." and ".."
-    if (fstatat(dirfd(stream), entry->d_name, &st, 0) != 0) continue;
-    (S_ISDIR(st.st_mode) ? directories : files).emplace_back(entry->d_name);
+    bool directory = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+      if (fstatat(dirfd(stream), entry->d_name, &st, 0) != 0) continue;
+      directory = S_ISDIR(st.st_mode);
+    }
+    (directory ? directories : files).emplace_back(entry->d_name);
   }
   closedir(stream);
   SortAsTheList(files);
