@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/dos.h"
+#include "platform/machine.h"
 
 namespace {
 
@@ -115,4 +116,12 @@ BENCHMARK(BM_FindPattern)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The searches run on the real machine, as the product's do.
+int main(int argc, char** argv) {
+  PlatformUseMachine();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
