@@ -21,7 +21,7 @@ dayloom_test_packages=(
   dbus at-spi2-core python3-pyatspi
   desktop-file-utils appstream dpkg-dev file debootstrap
   weston xwayland qt6-wayland
-  openbox fuse3 libfuse3-dev lintian groff-base man-db xdg-utils
+  openbox fuse3 libfuse3-dev lintian groff-base man-db xdg-utils libglib2.0-bin
   xclip e2fsprogs util-linux python3-xlib x11-xserver-utils
   exfat-fuse exfatprogs fuse2fs sshfs openssh-server
 )

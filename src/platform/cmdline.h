@@ -1,6 +1,7 @@
 // The program's command line, read before anything else and with no display
 // needed: the platform answers --help and --version itself and refuses an
-// option it does not know; what is left are the names of files.
+// option it does not know; what is left are the names of files, but for
+// --calendar, which takes none.
 #pragma once
 
 #include "platform/os2def.h"

@@ -31,8 +31,10 @@ constexpr DlgItemTemplate kConfigItems[] = {
     {WC_LISTBOX, IDC_BACKGROUND, "", 90, 80, 70, 40, kList},
     {WC_LISTBOX, IDC_CELL_SIZE, "", 170, 80, 70, 40, kList},
     {WC_STATIC, ID_NONE, "Enter Your Birthday", 151, 65, 90, 8, kText},
-    {WC_LISTBOX, IDC_BIRTH_MONTH, "", 130, 22, 70, 40, kList},
-    {WC_LISTBOX, IDC_BIRTH_DAY, "", 210, 22, 45, 40, kList},
+    // No list shows its text: it tells the two under one heading apart to a
+    // screen reader.
+    {WC_LISTBOX, IDC_BIRTH_MONTH, "Month", 130, 22, 70, 40, kList},
+    {WC_LISTBOX, IDC_BIRTH_DAY, "Day", 210, 22, 45, 40, kList},
     {WC_BUTTON, IDC_SAVE_POSITION, "Save Window Position", 5, 43, 120, 10, kCheck},
     {WC_BUTTON, IDC_SAVE_TO_DISK, "Save values to disk", 5, 30, 112, 10, kCheck},
     {WC_BUTTON, DID_OK, "OK", 70, 5, 40, 12, kButton | WS_GROUP},

@@ -23,7 +23,7 @@ the_chosen_stamp_is_written_and_nothing_else_moves() {
   find_window "Change File Date"
   local title="Change File Date"
   window_shows "$title | label | File:  $file | "
-  window_shows "$title | label | 12-21-90   14:05:36 | "
+  window_shows "$title | label | Last Written 12-21-90 14:05:36 | "
   window_shows "$title | label | Attribute Value 0 | "
   window_shows "$title | list item | 1990 | "
   grep -q "$title | label | File Size 12     Space Allocated " "$work/windows.txt" ||

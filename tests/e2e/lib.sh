@@ -65,7 +65,9 @@ start() {
   pids+=("$pid")
   wid=""
   for _ in $(seq 100); do
-    wid=$(xdotool search --onlyvisible --pid "$pid" --name '^Dayloom$' 2>/dev/null | head -n 1) && [ -n "$wid" ] && break
+    # --all: without it xdotool takes a window of either the pid or the
+    # name, such as the last case's window that is not gone yet.
+    wid=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Dayloom$' 2>/dev/null | head -n 1) && [ -n "$wid" ] && break
     sleep 0.1
   done
   [ -n "$wid" ] || { cat "$work/dayloom.log" >&2; fail "no window titled Dayloom"; }
@@ -141,12 +143,22 @@ find_window() {
 # The colour of one pel of a window, as rrggbb.
 pel() { import -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1; }
 
+# Ends what a case started and waits until it is gone, so that the next
+# case finds none of its windows and none of its applications on the
+# accessibility bus: a killed program's window outlives the kill by a few
+# milliseconds, more when it is sanitized or the machine is busy.
+end_started() {
+  local p
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+}
+
 passed=0
 failed=0
 run() {
   local name=$1
   shift
-  if (trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT; "$@"); then echo "ok   $name"; passed=$((passed + 1)); else echo "FAIL $name"; failed=$((failed + 1)); fi
+  if (trap end_started EXIT; "$@"); then echo "ok   $name"; passed=$((passed + 1)); else echo "FAIL $name"; failed=$((failed + 1)); fi
 }
 
 # The script's verdict: every case passed.

@@ -101,6 +101,24 @@ three_named_files_take_one_decision_and_are_all_stamped() {
   done
 }
 
+# Started with a file, Change File Date has no calendar window behind it; it
+# shows the program's icon all the same, the one the calendar shows.
+the_dialog_shows_the_programs_icon() {
+  make_files a.txt
+  start env
+  local calendar_icon dialog_icon
+  calendar_icon=$(xprop -id "$wid" _NET_WM_ICON | md5sum)
+  key "$wid" F3
+  expect_exit 0
+  launch a.txt
+  find_window "Change File Date"
+  dialog_icon=$(xprop -id "$dlg" _NET_WM_ICON | md5sum)
+  xprop -id "$dlg" _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) = ' || fail "the dialog has no icon"
+  [ "$dialog_icon" = "$calendar_icon" ] || fail "the dialog's icon is not the calendar's"
+  cancel_in_dialog a.txt
+  expect_exit 1
+}
+
 one_at_a_time_each_has_its_dialog_and_a_cancel_leaves_it_as_it_was() {
   make_files a.txt b.txt c.txt
   local before
@@ -286,6 +304,7 @@ run "Three named files take one decision and are all stamped; no calendar opens"
   three_named_files_take_one_decision_and_are_all_stamped
 run "One at a time, each has its dialog and a cancel leaves it as it was" \
   one_at_a_time_each_has_its_dialog_and_a_cancel_leaves_it_as_it_was
+run "Started with a file, the dialog shows the program's icon" the_dialog_shows_the_programs_icon
 run "A missing file is told; the next is still stamped" \
   a_missing_file_is_told_and_the_next_is_still_stamped
 run "A name through a link is the file the kernel means" a_name_through_a_link_is_the_file_the_kernel_means

@@ -101,7 +101,7 @@ native_window() {
 }
 
 # Dayloom's window on XWayland, if it has one.
-on_x() { DISPLAY=$xwayland xdotool search --onlyvisible --pid "$pid" --name '^Dayloom$' 2>/dev/null | head -n 1; }
+on_x() { DISPLAY=$xwayland xdotool search --all --onlyvisible --pid "$pid" --name '^Dayloom$' 2>/dev/null | head -n 1; }
 
 with_x_beside_it_runs_on_xwayland() {
   launch DISPLAY="$xwayland"

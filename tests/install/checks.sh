@@ -12,14 +12,16 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 expected_files() {
   echo bin/dayloom
   echo "share/applications/$app_id.desktop"
-  echo "share/applications/$app_id.Datestamp.desktop"
   echo share/doc/dayloom/changelog.Debian.gz
   echo share/doc/dayloom/copyright
   for size in "${sizes[@]}"; do echo "share/icons/hicolor/${size}x${size}/apps/$app_id.png"; done
+  echo "share/file-manager/actions/$app_id.Datestamp.desktop"
   echo "share/kio/servicemenus/$app_id.Datestamp.desktop"
   echo share/lintian/overrides/dayloom
   echo share/man/man1/dayloom.1.gz
   echo "share/metainfo/$app_id.metainfo.xml"
+  echo "share/nemo/actions/$app_id.Datestamp.nemo_action"
+  echo "share/Thunar/sendto/$app_id.Datestamp.desktop"
 }
 
 # A desktop entry passes desktop-file-validate: its hints are advice,
@@ -30,28 +32,54 @@ validate_entry() {
   if grep -E 'error:|warning:' <<<"$out"; then fail "desktop-file-validate complains of $1"; fi
 }
 
-# The entry of the Datestamp File tool is never a type's default: xdg-mime
-# (as a desktop without its own lookup asks) names it for no type, alone or
-# beside an application that handles the types, whichever comes first.
-never_the_default() {
+# Opening a file never runs Datestamp File, whatever a file manager does
+# with its "Open With" lists. Thunar offers every application entry there,
+# and one use of an entry writes an added association for the type, as
+# below; GIO then makes it the type's opener and adds the file to its
+# command. So no entry of ours takes files: the calendar's takes none even
+# when one is added, and the Datestamp File tool has no application entry
+# (an association naming the one it had finds none). xdg-mime, as a desktop
+# without its own lookup asks, names none of ours either.
+never_what_opening_runs() {
   local prefix=$1 env
   env=$(mktemp -d)
-  mkdir -p "$env/home" "$env/ours/applications" "$env/theirs/applications"
+  mkdir -p "$env/home/.config" "$env/ours/applications" "$env/theirs/applications" "$env/bin"
   cp "$prefix"/share/applications/*.desktop "$env/ours/applications/"
   printf '%s\n' '[Desktop Entry]' 'Type=Application' 'Name=Viewer' 'Exec=viewer %F' \
     'MimeType=text/plain;application/octet-stream;' >"$env/theirs/applications/viewer.desktop"
+  # What runs is recorded, not run.
+  local name
+  for name in dayloom viewer; do
+    printf '#!/bin/sh\necho %s "$@" >>"%s"\n' "$name" "$env/ran" >"$env/bin/$name"
+    chmod +x "$env/bin/$name"
+  done
+  : >"$env/notes.txt"
   # As Debian's trigger does when a package brings desktop entries.
   update-desktop-database "$env/ours/applications" "$env/theirs/applications"
-  local dirs type named
-  for dirs in "$env/ours" "$env/ours:$env/theirs" "$env/theirs:$env/ours"; do
+  local entry type default
+  for entry in "$app_id.Datestamp.desktop" "$env"/ours/applications/*.desktop; do
+    entry=$(basename "$entry")
     for type in text/plain application/octet-stream; do
-      named=$(env -i PATH="$PATH" HOME="$env/home" XDG_DATA_DIRS="$dirs" \
-        XDG_CONFIG_DIRS="$env/none" xdg-mime query default "$type")
-      case $dirs in
-        "$env/ours") [ -z "$named" ] || fail "with $dirs, $named is the default for $type" ;;
-        *) [ "$named" = viewer.desktop ] || fail "with $dirs, the default for $type is $named" ;;
+      printf '%s\n' '[Added Associations]' "$type=$entry;" >"$env/home/.config/mimeapps.list"
+      run_there() {
+        env -i PATH="$env/bin:$PATH" HOME="$env/home" XDG_DATA_DIRS="$env/ours:$env/theirs" \
+          XDG_CONFIG_DIRS="$env/none" "$@"
+      }
+      default=$(run_there xdg-mime query default "$type")
+      [ "$default" = viewer.desktop ] || fail "with $entry added for $type, xdg-mime names $default"
+      default=$(run_there gio mime "$type" | sed -n "1s/.*: //p")
+      case $default in
+        viewer.desktop) ;;
+        "$app_id.desktop") ;;  # the calendar's entry, taking no file
+        *) fail "with $entry added for $type, gio names $default" ;;
       esac
     done
+    rm -f "$env/ran"
+    printf '%s\n' '[Added Associations]' "text/plain=$entry;" >"$env/home/.config/mimeapps.list"
+    run_there gio open "$env/notes.txt"
+    for _ in $(seq 50); do [ -s "$env/ran" ] && break; sleep 0.1; done
+    grep -qx -e "viewer $env/notes.txt" -e "dayloom --calendar $env/notes.txt" "$env/ran" ||
+      fail "with $entry added for text/plain, opening a file ran: $(cat "$env/ran" 2>/dev/null)"
   done
   rm -rf "$env"
 }
@@ -95,10 +123,46 @@ check_manual() {
     fail "the manual page's sections differ (< wanted, > found)"
 }
 
+# The keys that a file manager reads of its entry, as it parses them: each
+# "group|key|value" given holds.
+check_keys() {
+  local file=$1
+  shift
+  python3 - "$file" "$@" <<'EOF' || fail "$file is not as its file manager wants it"
+import configparser, sys
+entry = configparser.ConfigParser(interpolation=None, strict=True)
+entry.optionxform = str
+entry.read(sys.argv[1], encoding="utf-8")
+bad = [want for want in sys.argv[2:]
+       if entry.get(*want.split("|")[:2], fallback=None) != want.split("|", 2)[2]]
+for want in bad:
+    print(sys.argv[1], "lacks", want, file=sys.stderr)
+sys.exit(1 if bad else 0)
+EOF
+}
+
+# Each file manager's context-menu entry: Datestamp File... for the files
+# selected, never for folders alone, with the program's icon.
+check_file_manager_entries() {
+  local prefix=$1 name="Datestamp File…"
+  local nemo="$prefix/share/nemo/actions/$app_id.Datestamp.nemo_action"
+  local sendto="$prefix/share/Thunar/sendto/$app_id.Datestamp.desktop"
+  local action="$prefix/share/file-manager/actions/$app_id.Datestamp.desktop"
+  check_keys "$nemo" "Nemo Action|Name|$name" "Nemo Action|Exec|dayloom %F" \
+    "Nemo Action|Selection|notnone" "Nemo Action|Extensions|nodirs;" \
+    "Nemo Action|Icon-Name|$app_id" "Nemo Action|Dependencies|dayloom;"
+  validate_entry "$sendto"
+  check_keys "$sendto" "Desktop Entry|Type|Application" "Desktop Entry|Name|$name" \
+    "Desktop Entry|Exec|dayloom %F" "Desktop Entry|Icon|$app_id"
+  check_keys "$action" "Desktop Entry|Type|Action" "Desktop Entry|Name|$name" \
+    "Desktop Entry|Icon|$app_id" "Desktop Entry|Profiles|files;" \
+    "X-Action-Profile files|MimeTypes|all/allfiles;" "X-Action-Profile files|SelectionCount|>0" \
+    "X-Action-Profile files|Exec|dayloom %F"
+}
+
 check_prefix() {
   local prefix=$1 menu_mode=$2
   local desktop="$prefix/share/applications/$app_id.desktop"
-  local tool="$prefix/share/applications/$app_id.Datestamp.desktop"
   local menu="$prefix/share/kio/servicemenus/$app_id.Datestamp.desktop"
   local metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"
 
@@ -107,20 +171,16 @@ check_prefix() {
   [ -x "$prefix/bin/dayloom" ] || fail "bin/dayloom is not executable"
 
   validate_entry "$desktop"
-  validate_entry "$tool"
   appstreamcli validate --no-net "$metainfo" >&2 || fail "appstreamcli rejects $metainfo"
   # The tree as a whole: the metainfo finds the desktop entry it launches.
   appstreamcli validate-tree --no-net "$prefix" >&2 || fail "appstreamcli rejects the tree"
 
-  # The entry starts the installed binary and shows the installed icon.
-  grep -qx 'Exec=dayloom' "$desktop" || fail "the desktop entry does not run dayloom"
+  # The entry starts the installed binary's calendar and shows the installed
+  # icon.
+  grep -qx 'Exec=dayloom --calendar' "$desktop" || fail "the desktop entry does not run the calendar"
   grep -qx "Icon=$app_id" "$desktop" || fail "the desktop entry does not show icon $app_id"
-  # The tool's entry: the files given, out of the application menu.
-  local key
-  for key in 'Name=Datestamp File' 'Exec=dayloom %F' 'NoDisplay=true' "Icon=$app_id"; do
-    grep -qx "$key" "$tool" || fail "the Datestamp File entry lacks $key"
-  done
-  never_the_default "$prefix"
+  never_what_opening_runs "$prefix"
+  check_file_manager_entries "$prefix"
 
   check_service_menu "$menu"
   [ "$(stat -c %a "$menu")" = "$menu_mode" ] ||

@@ -1,7 +1,8 @@
 // What assistive technology calls a dialog and its controls: each list,
 // entry field and check box by the static text its template places for it
 // (on its left on the same line, else just above it), related to it; a
-// dialog by its title, or by its heading where it has none.
+// dialog by its title, or by its heading where it has none, and described
+// by the texts that label nothing.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -20,6 +21,7 @@ using dialog_items::ControlWidget;
 
 constexpr USHORT kTitled = 900;
 constexpr USHORT kUntitled = 910;
+constexpr USHORT kDescribed = 920;
 
 constexpr ULONG kText = SS_TEXT | DT_LEFT | WS_VISIBLE;
 constexpr ULONG kHeading = SS_TEXT | DT_CENTER | WS_VISIBLE;
@@ -69,7 +71,21 @@ constexpr DlgItemTemplate kUntitledItems[] = {
 constexpr DlgTemplate kUntitledTemplate = {
     kUntitled, 437, "", 10, 10, 120, 80, FS_DLGBORDER, FCF_TITLEBAR, kUntitledItems};
 
-const DlgTemplate* const kDialogs[] = {&kTitledTemplate, &kUntitledTemplate};
+// Texts the procedure fills: one alone, one beside its heading, one that
+// ends its own sentence; a list with its label.
+enum : USHORT { kFile = 921, kStamp, kSummary, kList };
+constexpr DlgItemTemplate kDescribedItems[] = {
+    {WC_STATIC, kFile, "", 5, 80, 150, 8, kText},
+    {WC_STATIC, kNoId, "Last Written", 5, 70, 50, 8, kText},
+    {WC_STATIC, kStamp, "", 60, 70, 90, 8, kText},
+    {WC_STATIC, kSummary, "", 5, 50, 150, 8, kText},
+    {WC_STATIC, kNoId, "Not stamped", 5, 36, 100, 8, kText},
+    {WC_LISTBOX, kList, "", 5, 5, 150, 30, kTab},
+};
+constexpr DlgTemplate kDescribedTemplate = {
+    kDescribed, 437, "Described", 10, 10, 160, 90, FS_DLGBORDER, FCF_TITLEBAR, kDescribedItems};
+
+const DlgTemplate* const kDialogs[] = {&kTitledTemplate, &kUntitledTemplate, &kDescribedTemplate};
 const ResourceDirectory kResources = {{}, {}, {}, kDialogs};
 
 QString Name(QObject* object) {
@@ -127,6 +143,26 @@ TEST_F(DialogLabelsTest, ADialogWithoutATitleIsNamedByItsHeading) {
   ASSERT_NO_FATAL_FAILURE(Load(kUntitled));
   EXPECT_EQ(Name(widget_).toStdString(), "The heading");
   EXPECT_TRUE(widget_->windowTitle().isEmpty());
+}
+
+// A reader hears the texts one sentence each, as they are now.
+TEST_F(DialogLabelsTest, ADialogIsDescribedByTheTextsThatLabelNothing) {
+  ASSERT_NO_FATAL_FAILURE(Load(kDescribed));
+  const auto description = [&] {
+    return QAccessible::queryAccessibleInterface(widget_)
+        ->text(QAccessible::Description)
+        .toStdString();
+  };
+  EXPECT_EQ(description(), "Last Written.");  // what shows before the texts are filled
+  WinSetDlgItemText(dialog_, kFile, "File:  /tmp/a b.txt");
+  WinSetDlgItemText(dialog_, kStamp, "10-21-25  08:30:00");
+  WinSetDlgItemText(dialog_, kSummary, "Stamped 2 of 3 files with 10-21-25  08:30:00.");
+  EXPECT_EQ(description(),
+            "File: /tmp/a b.txt. Last Written 10-21-25 08:30:00. "
+            "Stamped 2 of 3 files with 10-21-25 08:30:00.");
+  WinSetDlgItemText(dialog_, kSummary, "Stamped 3 of 3 files?");
+  EXPECT_EQ(description(),
+            "File: /tmp/a b.txt. Last Written 10-21-25 08:30:00. Stamped 3 of 3 files?");
 }
 
 }  // namespace

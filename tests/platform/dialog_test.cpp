@@ -148,12 +148,13 @@ TEST_F(DialogTest, ControlsArePlacedInDialogUnitsFromTheLowerLeft) {
   const double uy = metrics.height() / 8.0;
   EXPECT_EQ(widget_->width(), std::lround(200 * ux));
   EXPECT_EQ(widget_->height(), std::lround(100 * uy));
-  // The entry field: (50, 85), 100 x 8, so its top edge is 93 units up.
+  // The entry field: (50, 85), 100 x 8, so its top edge is 93 units up; its
+  // margin lies around that place, as much on each side.
   const QRect field = ItemWidget(kField)->geometry();
-  EXPECT_NEAR(field.left(), 50 * ux, 1);
-  EXPECT_NEAR(field.top(), widget_->height() - 93 * uy, 1);
-  EXPECT_NEAR(field.width(), 100 * ux, 1);
-  EXPECT_NEAR(field.height(), 8 * uy, 1);
+  const QRectF place(50 * ux, widget_->height() - 93 * uy, 100 * ux, 8 * uy);
+  EXPECT_TRUE(QRectF(field).adjusted(-1, -1, 1, 1).contains(place));
+  EXPECT_NEAR(field.center().x(), place.center().x(), 1.5);
+  EXPECT_NEAR(field.center().y(), place.center().y(), 1.5);
   // The list box: (5, 30), 80 x 50. Its lower edge stands 30 units up; it
   // shows whole rows only, so it gives up less than a row of its height at
   // the top.

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <functional>
 #include <random>
@@ -22,6 +24,8 @@
 #include "support/loop_watch.h"
 #include "support/one_off_dialog.h"
 #include "support/platform_testing.h"
+#include "support/test_resources.h"
+#include "support/text_pieces.h"
 
 namespace {
 
@@ -287,6 +291,45 @@ TEST_F(TextDialogTest, EveryRouteIntoAFieldReachesTheProgram) {
     EXPECT_EQ(edit->text(), r.shown);
     EXPECT_EQ(ItemText(kField), r.shown.toStdString());
   }
+}
+
+// A screen reader's word, sentence and line at either end of a path (which
+// starts with no word) are answered, and answered at once.
+TEST_F(TextDialogTest, AReaderGetsThePiecesOfAFieldsText) {
+  auto* edit = Item<QLineEdit>(kField);
+  ASSERT_NE(edit, nullptr);
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+  ASSERT_NE(accessible, nullptr);
+  ASSERT_NE(accessible->textInterface(), nullptr);
+  WinSendDlgItemMsg(dialog_, kField, EM_SETTEXTLIMIT, MPFROMSHORT(255), 0);
+  for (const char* text : {"/tmp/notes.md", "/", "", "hello world"}) {
+    SCOPED_TRACE(text);
+    WinSetDlgItemText(dialog_, kField, text);
+    text_pieces::ExpectReadAsPieces(*accessible->textInterface(), QString::fromUtf8(text));
+  }
+}
+
+// A field with a margin shows its text whole, descenders too, at every
+// density: the margin goes around the template's place, not into it.
+TEST(HighDensity, AFieldWithAMarginHasRoomForTheWholeText) {
+  platform_testing::Reset();
+  test_resources::UseTestResources(kResources);
+  const HWND dialog =
+      WinLoadDlg(HWND_DESKTOP, NULLHANDLE, WinDefDlgProc, NULLHANDLE, kDialog, nullptr);
+  ASSERT_NE(dialog, NULLHANDLE);
+  auto* edit = qobject_cast<QLineEdit*>(dialog_items::ControlWidget(dialog, kField));
+  ASSERT_NE(edit, nullptr);
+  // Where QLineEdit draws its text: inside the frame, less its own margin of
+  // one pel above and below.
+  QStyleOptionFrame frame;
+  frame.initFrom(edit);
+  frame.rect = edit->rect();
+  frame.lineWidth =
+      edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, edit) : 0;
+  const QRect text = edit->style()->subElementRect(QStyle::SE_LineEditContents, &frame, edit);
+  EXPECT_GE(text.height() - 2, edit->fontMetrics().height())
+      << "at scale " << edit->devicePixelRatioF();
+  WinDestroyWindow(dialog);
 }
 
 TEST_F(TextDialogTest, AWindowTitleKeepsItsBytes) {

@@ -14,6 +14,7 @@
 #include "platform/surface/surface_widget.h"
 #include "platform/window/records.h"
 #include "support/platform_testing.h"
+#include "support/text_pieces.h"
 #include "vio_support.h"
 
 namespace {
@@ -284,6 +285,8 @@ TEST_F(ShownSurface, TheAccessibleTextIsTheVisibleRows) {
   EXPECT_EQ(text->textAtOffset(shown.indexOf(QLatin1String("December")), QAccessible::LineBoundary,
                                &start, &end),
             QStringLiteral("     December 2024\n"));
+  // The text starts with a line break, at which Qt's own word loops.
+  text_pieces::ExpectReadAsPieces(*text, shown);
 }
 
 // A reader that starts listening reads the text as it then is: what a tick
@@ -339,6 +342,80 @@ TEST_F(ShownSurface, AssistiveTechnologyHearsOfChangedVisibleRows) {
   EXPECT_EQ(updates[1].position, 1 + 12 + 7);
   EXPECT_EQ(updates[1].removed, QStringLiteral("5"));
   EXPECT_EQ(updates[1].inserted, QStringLiteral("6"));
+}
+
+// A new page (a month paged to) is told as whole lines from its first
+// changed line, its title, so that a reader speaks the month first; a tick
+// that the page's paint brought along is told with the next tick, as the
+// digits that changed. Every update is told against the text as the reader
+// knows it, so applying them in turn gives the text a reader reads.
+TEST_F(ShownSurface, ANewPageIsToldAsWholeLinesFromItsTitle) {
+  struct Update {
+    int position;
+    std::string removed;
+    std::string inserted;
+  };
+  std::vector<Update> updates;
+  QString known;
+  platform_testing::WatchAnnouncements([&](const QAccessibleTextUpdateEvent& event) {
+    updates.push_back({event.changePosition(), event.textRemoved().toStdString(),
+                       event.textInserted().toStdString()});
+    ASSERT_EQ(known.mid(event.changePosition(), event.textRemoved().size()), event.textRemoved());
+    known.replace(event.changePosition(), event.textRemoved().size(), event.textInserted());
+  });
+  const auto paint = [&](const std::string& clock, const std::vector<std::string>& month,
+                         const std::string& holiday) {
+    Clear(' ', 0x1F);
+    Write("Wed 15 01 25 " + clock, 1, 0);
+    for (std::size_t row = 0; row < month.size(); ++row)
+      Write(month[row], static_cast<USHORT>(3 + row), 0);
+    Write("Next holiday -", 8, 0);
+    Write(holiday, 9, 0);
+    ProcessEvents();
+  };
+  const std::string header = "  Mn Tu We Th Fr Sa Su";
+  const std::vector<std::string> january = {"     January 2025", header, "         1  2  3  4  5",
+                                            "   6  7  8  9 10 11 12"};
+  const std::vector<std::string> february = {"     February 2025", header, "                  1  2",
+                                             "   3  4  5  6  7  8  9"};
+  const std::vector<std::string> nextYear = {"     February 2026", header, "                     1",
+                                             "   2  3  4  5  6  7  8"};
+  const int clockAt = 1 + 20;      // the seconds' last digit
+  const int monthAt = 1 + 21 + 2;  // where the title row starts
+
+  paint("10:00:05", january, "  Valentine's Day");
+  updates.clear();
+  paint("10:00:06", february, "  Valentine's Day");  // the clock moved on since its tick
+  Write("10:00:07", 1, 13);                          // its next tick
+  ProcessEvents();
+  paint("10:00:07", nextYear, "  Valentine's Day");  // the title differs in one digit
+  // A clock and a holiday, each a line alone in its paragraph: whole lines
+  // from one to the other.
+  paint("10:00:08", nextYear, "  Easter");
+  platform_testing::WatchAnnouncements({});
+
+  const auto join = [](const std::vector<std::string>& rows) {
+    std::string lines;
+    for (const std::string& row : rows) lines += (lines.empty() ? "" : "\n") + row;
+    return lines;
+  };
+  const std::string nextYearRows = join(nextYear);
+  ASSERT_EQ(updates.size(), 4u);
+  EXPECT_EQ(updates[0].position, monthAt);
+  EXPECT_EQ(updates[0].removed, join(january));
+  EXPECT_EQ(updates[0].inserted, join(february));
+  EXPECT_EQ(updates[1].position, clockAt);
+  EXPECT_EQ(updates[1].removed, "5");
+  EXPECT_EQ(updates[1].inserted, "7");
+  EXPECT_EQ(updates[2].position, monthAt);
+  EXPECT_EQ(updates[2].removed, join(february));
+  EXPECT_EQ(updates[2].inserted, nextYearRows);
+  EXPECT_EQ(updates[3].position, 1);
+  EXPECT_EQ(updates[3].removed,
+            "Wed 15 01 25 10:00:07\n\n" + nextYearRows + "\n\nNext holiday -\n  Valentine's Day");
+  EXPECT_EQ(updates[3].inserted,
+            "Wed 15 01 25 10:00:08\n\n" + nextYearRows + "\n\nNext holiday -\n  Easter");
+  EXPECT_EQ(known, platform::SurfaceAccessibleText(hvps));
 }
 
 // Paints as the client does: clears the whole surface and writes the same

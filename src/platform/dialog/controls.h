@@ -55,6 +55,14 @@ void AttachControl(Window& control, QWidget* widget, std::unique_ptr<ControlStat
 // The control whose widget is `widget` or contains it; NULLHANDLE if none.
 HWND ControlOfWidget(const QWidget* widget);
 
+// The static text `text` is read with the static `heading` before it, as
+// one; `heading` then stands for no text of its own.
+void SetStaticHeading(HWND text, HWND heading);
+bool IsStaticHeading(HWND control);
+
+// An entry field with a margin grows it around its place.
+void FitEntryFieldMargin(HWND field);
+
 // A list box shows whole rows only: it loses the part of its height that
 // would show a part of one, from the top, keeping its lower edge.
 void FitListBoxToRows(HWND listBox);

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStringList>
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
@@ -223,6 +224,7 @@ HWND CreateControl(HWND dialog, HMODULE hmod, const DlgItemTemplate& item, const
   if (w->widget) {
     PlaceControl(w->widget, du, dialogHeight, item);
     if (item.windowClass == WC_LISTBOX) FitListBoxToRows(hwnd);
+    if (item.windowClass == WC_ENTRYFIELD) FitEntryFieldMargin(hwnd);
     w->widget->setEnabled((item.style & WS_DISABLED) == 0);
     w->widget->setVisible((item.style & WS_VISIBLE) != 0);
   }
@@ -322,19 +324,63 @@ const DlgItemTemplate* LabelOf(std::span<const DlgItemTemplate> items,
   return left ? left : above;
 }
 
+// A static text that the procedure fills (its template gives it none)
+// under a heading is read with that heading: "Last Written 12-21-90 ...".
+bool IsFilledText(const DlgItemTemplate& item) {
+  return item.windowClass == WC_STATIC && (item.style & SS_PRIMARYSTYLES) != SS_ICON &&
+         (!item.text || !*item.text);
+}
+
 // `controls` holds the window made of each item, in the template's order.
 void LabelControls(std::span<const DlgItemTemplate> items, const std::vector<HWND>& controls) {
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (!IsLabelled(items[i])) continue;
+    const bool filled = IsFilledText(items[i]);
+    if (!IsLabelled(items[i]) && !filled) continue;
     const DlgItemTemplate* label = LabelOf(items, items[i]);
     if (!label) continue;
     QWidget* control = WidgetOf(controls[i]);
     auto* text = qobject_cast<QLabel*>(WidgetOf(controls[label - items.data()]));
     if (!control || !text) continue;
+    const QString heading = text->text().trimmed();
+    if (filled) {
+      // Read as one text with its heading, not as a label of it: a reader
+      // tells the texts that label nothing when the dialog opens.
+      SetStaticHeading(controls[i], controls[label - items.data()]);
+      continue;
+    }
     text->setBuddy(control);
-    if (items[i].windowClass == WC_LISTBOX)  // a list's name is never its label's by itself
-      control->setAccessibleName(text->text().trimmed());
+    // A list's name is never its label's by itself; a text of its own in
+    // the template (which no list shows) tells lists under one label apart.
+    if (items[i].windowClass == WC_LISTBOX) {
+      // A label has one buddy: the lists under one tell their label
+      // themselves.
+      control->setProperty("label", QVariant::fromValue<QObject*>(text));
+      const QString own = FromProgramText(items[i].text ? items[i].text : "");
+      control->setAccessibleName(own.isEmpty() ? heading : heading + QStringLiteral(", ") + own);
+    }
   }
+}
+
+// What a dialog shows beside its controls reaches a reader as the dialog's
+// description: its texts that label no control, in the template's order,
+// each as it reads (filled texts with their headings) and ended as a
+// sentence.
+void DescribeDialog(HWND dialog) {
+  QWidget* widget = WidgetOf(dialog);
+  if (!widget) return;
+  QStringList texts;
+  for (HWND child : ChildrenOf(dialog)) {
+    const Window* w = FindWindow(child);
+    auto* label = w ? qobject_cast<QLabel*>(w->widget) : nullptr;
+    if (!label || label->buddy() || IsStaticHeading(child)) continue;
+    QString read =
+        (label->accessibleName().isEmpty() ? label->text() : label->accessibleName()).simplified();
+    if (read.isEmpty()) continue;
+    if (!QStringView(u".?!").contains(read.back())) read += u'.';
+    texts << read;
+  }
+  const QString description = texts.join(u' ');
+  if (widget->accessibleDescription() != description) widget->setAccessibleDescription(description);
 }
 
 // A dialog is named by its title; one whose title is empty by its heading,
@@ -442,6 +488,7 @@ HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
   ShowDefaultButton(hwnd);
   LabelControls(t->items, controls);
   NameDialog(*widget, *t);
+  DescribeDialog(hwnd);
 
   w = FindWindow(hwnd);
   if (!w) return NULLHANDLE;
@@ -518,6 +565,7 @@ BOOL WinSetDlgItemText(HWND hwndDlg, USHORT idItem, PCSZ pszText) {
   if (!w) return FALSE;
   w->text = pszText ? pszText : "";
   if (auto* state = dynamic_cast<ControlState*>(w->state.get())) state->showText(*w);
+  if (w->proc == StaticWindowProc) DescribeDialog(hwndDlg);
   return TRUE;
 }
 

@@ -9,6 +9,7 @@
 // refused whole, never shortened (a shortened path names another file).
 // An edit changes only the bytes of what it changed: a name that is not
 // valid UTF-8 keeps its bytes outside the edit.
+#include <QAccessible>
 #include <QLineEdit>
 #include <QValidator>
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <memory>
 
 #include "platform/dialog/controls.h"
+#include "platform/dialog/entryfield_accessible.h"
 #include "platform/text/text.h"
 
 namespace platform {
@@ -58,6 +60,18 @@ class ByteLimit : public QValidator {
   HWND hwnd_;
 };
 
+// The field's widget, as assistive technology tells it from other line
+// edits.
+class EntryFieldEdit : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+};
+
+QAccessibleInterface* AccessibleFactory(const QString&, QObject* object) {
+  if (auto* edit = dynamic_cast<EntryFieldEdit*>(object)) return NewEntryFieldAccessible(edit);
+  return nullptr;
+}
+
 void Changed(HWND hwnd, const QString& shown) {
   Window* w = FindWindow(hwnd);
   EntryFieldState* state = StateOf(w);
@@ -75,9 +89,14 @@ void Changed(HWND hwnd, const QString& shown) {
 }  // namespace
 
 void CreateEntryFieldControl(Window& control, QWidget* parent) {
+  static const bool installed = [] {
+    QAccessible::installFactory(AccessibleFactory);
+    return true;
+  }();
+  (void)installed;
   const HWND hwnd = control.hwnd;
   auto state = std::make_unique<EntryFieldState>();
-  auto* edit = new QLineEdit(parent);
+  auto* edit = new EntryFieldEdit(parent);
   // The line edit's own limit would cut what is pasted to fit: the byte
   // limit below refuses it whole instead.
   edit->setMaxLength(std::numeric_limits<int>::max());
@@ -90,6 +109,20 @@ void CreateEntryFieldControl(Window& control, QWidget* parent) {
   QObject::connect(edit, &QLineEdit::textChanged, edit,
                    [hwnd](const QString& text) { Changed(hwnd, text); });
   AttachControl(control, edit, std::move(state));
+}
+
+// A margin lies around the field's place, as it did on the old system: the
+// place itself is the text's, whole, descenders included.
+void FitEntryFieldMargin(HWND field) {
+  EntryFieldState* state = StateOf(FindWindow(field));
+  QLineEdit* edit = state ? state->edit : nullptr;
+  if (!edit || !edit->hasFrame()) return;
+  const QRect placed = edit->geometry();
+  const int room = edit->sizeHint().height() - placed.height();
+  if (room <= 0) return;
+  const int before = room / 2;
+  const int after = room - before;
+  edit->setGeometry(placed.adjusted(-before, -before, after, after));
 }
 
 MRESULT EntryFieldWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {

@@ -180,6 +180,17 @@ class ListBoxView : public QListView {
   void focusInEvent(QFocusEvent* e) override {
     QListView::focusInEvent(e);
     update();
+    // A reader hears the item the keys act on once Qt has told it the list
+    // itself has the keyboard.
+    QMetaObject::invokeMethod(
+        this, [this] { TellFocus(currentIndex()); }, Qt::QueuedConnection);
+  }
+  // Qt's list tells every new current item to assistive technology as the
+  // focus, wherever the keyboard is: a refill of a list without it would
+  // pull a reader there.
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+    QAbstractItemView::currentChanged(current, previous);  // not QListView's
+    TellFocus(current);
   }
   void focusOutEvent(QFocusEvent* e) override {
     QListView::focusOutEvent(e);
@@ -212,6 +223,16 @@ class ListBoxView : public QListView {
   }
 
  private:
+  // The item at `index` has the keyboard, where the list has it.
+  void TellFocus(const QModelIndex& index) {
+    if (!QAccessible::isActive() || !hasFocus() || !index.isValid() ||
+        !(index.flags() & Qt::ItemIsEnabled))
+      return;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(index.row());
+    QAccessible::updateAccessibility(&event);
+  }
+
   static bool IsInput(const QEvent* e) {
     switch (e->type()) {
       case QEvent::MouseButtonPress:

@@ -7,6 +7,7 @@
 #include <QAccessibleWidget>
 #include <QItemSelectionModel>
 #include <QPointer>
+#include <algorithm>
 #include <map>
 
 namespace platform {
@@ -118,6 +119,20 @@ class ListAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
     return QAccessibleWidget::interface_cast(type);
+  }
+
+  // Labelled by its label also where that label has another buddy.
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation match) const override {
+    auto found = QAccessibleWidget::relations(match);
+    auto* label = View()->property("label").value<QObject*>();
+    QAccessibleInterface* labelInterface =
+        label ? QAccessible::queryAccessibleInterface(label) : nullptr;
+    const bool known = std::any_of(found.begin(), found.end(),
+                                   [&](const auto& r) { return r.first == labelInterface; });
+    if (labelInterface && !known && (match & QAccessible::Label))
+      found.append({labelInterface, QAccessible::Label});
+    return found;
   }
 
   int childCount() const override { return View()->model()->rowCount(); }

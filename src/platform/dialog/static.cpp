@@ -53,11 +53,18 @@ class StaticLabel : public QLabel {
 struct StaticState : ControlState {
   StaticLabel* label = nullptr;  // owned by the dialog's widget
   bool icon = false;
+  QString heading;         // read before the text
+  bool isHeading = false;  // read with the text it heads
 
   void showText(const Window& control) override {
-    if (!icon && label) label->showLine(FromProgramText(control.text));
+    if (icon || !label) return;
+    const QString shown = FromProgramText(control.text);
+    label->showLine(shown);
+    if (!heading.isEmpty()) label->setAccessibleName(heading + u' ' + shown.simplified());
   }
 };
+
+constexpr auto StateOf = &ControlStateOf<StaticState>;
 
 Qt::Alignment AlignmentOf(ULONG style) {
   Qt::Alignment align = Qt::AlignLeft;
@@ -99,6 +106,20 @@ void CreateStaticControl(Window& control, QWidget* parent, HMODULE hmod) {
   }
   state->label = label;
   AttachControl(control, label, std::move(state));
+}
+
+void SetStaticHeading(HWND text, HWND heading) {
+  StaticState* textState = StateOf(text);
+  StaticState* headingState = StateOf(heading);
+  if (!textState || !headingState || !headingState->label) return;
+  headingState->isHeading = true;
+  textState->heading = headingState->label->text().trimmed();
+  if (const Window* w = FindWindow(text)) textState->showText(*w);
+}
+
+bool IsStaticHeading(HWND control) {
+  const StaticState* state = StateOf(control);
+  return state && state->isHeading;
 }
 
 MRESULT StaticWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {

@@ -10,6 +10,8 @@
 #include <algorithm>
 
 #include "platform/host/host.h"
+#include "platform/surface/text_change.h"
+#include "platform/text/boundaries.h"
 
 namespace platform {
 namespace {
@@ -65,6 +67,18 @@ class SurfaceAccessible : public QAccessibleWidget, public QAccessibleTextInterf
     return all.mid(from, to - from);
   }
   int characterCount() const override { return static_cast<int>(Text().size()); }
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                       int* endOffset) const override {
+    return TextPiece(Text(), offset, boundary, Piece::At, startOffset, endOffset);
+  }
+  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                           int* endOffset) const override {
+    return TextPiece(Text(), offset, boundary, Piece::Before, startOffset, endOffset);
+  }
+  QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                          int* endOffset) const override {
+    return TextPiece(Text(), offset, boundary, Piece::After, startOffset, endOffset);
+  }
 
   QRect characterRect(int offset) const override {
     const QPoint cell = CellOf(offset);
@@ -184,21 +198,10 @@ void SurfaceWidget::AnnounceLater() {
 void SurfaceWidget::AnnounceText() {
   announcing_ = false;
   if (!ChangesAreHeard()) return;
-  const QString text = SurfaceAccessibleText(SurfaceOf(hwnd_));
-  if (text == announced_) return;
-  // Only the part between the common start and the common end changed.
-  const auto shorter = std::min(text.size(), announced_.size());
-  qsizetype prefix = 0;
-  while (prefix < shorter && text[prefix] == announced_[prefix]) ++prefix;
-  qsizetype suffix = 0;
-  while (suffix < shorter - prefix &&
-         text[text.size() - 1 - suffix] == announced_[announced_.size() - 1 - suffix]) {
-    ++suffix;
-  }
-  const QString removed = announced_.mid(prefix, announced_.size() - prefix - suffix);
-  const QString inserted = text.mid(prefix, text.size() - prefix - suffix);
-  announced_ = text;
-  QAccessibleTextUpdateEvent event(this, static_cast<int>(prefix), removed, inserted);
+  const std::optional<TextChange> change =
+      ChangeToTell(&announced_, SurfaceAccessibleText(SurfaceOf(hwnd_)));
+  if (!change) return;
+  QAccessibleTextUpdateEvent event(this, change->position, change->removed, change->inserted);
   host().TellAssistiveTechnology(event);
 }
 

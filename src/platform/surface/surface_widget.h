@@ -42,7 +42,7 @@ class SurfaceWidget : public QWidget, public QAccessible::ActivationObserver {
   bool shown_ = false;
   QSize cell_;               // the cell size the layout was last told
   bool announcing_ = false;  // an announcement is queued
-  QString announced_;        // the text assistive technology was last told
+  QString announced_;        // the text as assistive technology knows it
 };
 
 // The surface associated with a window, or NULLHANDLE.

@@ -89,8 +89,14 @@ CMDLINE PlatformReadCommandLine(int argc, char** argv, const CMDLINEUSAGE& usage
                                 QStringLiteral("Show this help and exit."));
   const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                    QStringLiteral("Show the version and exit."));
+  // What the application menu's entry runs: a file manager that makes it a
+  // type's opener adds the file, which must never go to be stamped.
+  const QCommandLineOption calendar(
+      QStringLiteral("calendar"),
+      QStringLiteral("Open the calendar; take no file, even one named after it."));
   parser.addOption(help);
   parser.addOption(version);
+  parser.addOption(calendar);
   parser.addPositionalArgument(QStringLiteral("file"), QString::fromUtf8(usage.filesHelp),
                                QString::fromUtf8(usage.filesSyntax));
 
@@ -112,6 +118,6 @@ CMDLINE PlatformReadCommandLine(int argc, char** argv, const CMDLINEUSAGE& usage
               QString::fromLocal8Bit(std::strerror(errno)) + u'\n');
     return {CMDLINE_REFUSED, 0, nullptr};
   }
-  if (argc < 1) return {CMDLINE_RUN, 0, nullptr};
+  if (argc < 1 || parser.isSet(calendar)) return {CMDLINE_RUN, 0, nullptr};
   return {CMDLINE_RUN, platform::GatherNames(argc, argv), argv + 1};
 }

@@ -1,4 +1,6 @@
 // Icon resources as pixmaps.
+#include <QApplication>
+#include <QIcon>
 #include <QImage>
 
 #include "platform/window/resources.h"
@@ -54,6 +56,11 @@ QPixmap IconPixmap(const IconResource& icon, int size, qreal devicePixelRatio) {
           : image.scaled(pels, pels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   pixmap.setDevicePixelRatio(devicePixelRatio);
   return pixmap;
+}
+
+void UseProgramIcon() {
+  if (const IconResource* icon = FindIcon(NULLHANDLE, 1))
+    QApplication::setWindowIcon(QIcon(IconPixmap(*icon)));
 }
 
 }  // namespace platform

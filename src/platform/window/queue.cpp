@@ -12,6 +12,7 @@
 #include "platform/surface/surface.h"
 #include "platform/window/hooks.h"
 #include "platform/window/records.h"
+#include "platform/window/resources.h"
 #include "platform/window/session.h"
 
 namespace platform {
@@ -201,6 +202,7 @@ HMQ WinCreateMsgQueue(HAB, SHORT) {
     if (!platform::ProcessLimitsSuffice() || !platform::DisplayReachable()) return NULLHANDLE;
     queue().ownApp = platform::StartApplication();
     QApplication::setQuitOnLastWindowClosed(false);
+    platform::UseProgramIcon();
   }
   queue().clock.start();
   queue().waited = false;

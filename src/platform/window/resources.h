@@ -18,4 +18,9 @@ QPixmap IconPixmap(const IconResource& icon);
 // own pels where the ratio asks for as many, smoothly scaled otherwise.
 QPixmap IconPixmap(const IconResource& icon, int size, qreal devicePixelRatio);
 
+// Windows with no icon of their own (a dialog with no frame behind it, a
+// message box) show the program's: icon 1 of its resources, as its frame
+// does.
+void UseProgramIcon();
+
 }  // namespace platform
