@@ -54,6 +54,21 @@ close_box() {
   fail "the box titled $1 did not close"
 }
 
+# Ctrl+D, and Enter on the first file whose name starts with "i".
+take_i_file() {
+  key "$wid" ctrl+d
+  find_window "$chooser"
+  focus_is "$chooser | list | *"
+  key "$dlg" Tab Tab i Return
+}
+
+# In Change File Date, a minute further on, and OK.
+stamp_a_minute_on() {
+  find_window "Change File Date"
+  focus_is "Change File Date | list | *"
+  key "$dlg" Down alt+o
+}
+
 a_long_name_is_stamped_and_the_drive_ejected_while_dayloom_runs() {
   mount_volume stick
   local name="Long-"
@@ -98,13 +113,8 @@ a_stamp_the_volume_ignores_is_a_failure() {
   written=$(stat -c %y "$file")
   cd /media/camera
   start env
-  key "$wid" ctrl+d
-  find_window "$chooser"
-  focus_is "$chooser | list | *"
-  key "$dlg" Tab Tab i Return
-  find_window "Change File Date"
-  focus_is "Change File Date | list | *"
-  key "$dlg" Down alt+o
+  take_i_file
+  stamp_a_minute_on
   close_box "$file" "Error 29 updating file information"
   close_box "$file" "Error updating file information"
   key "$wid" F3
@@ -142,10 +152,7 @@ a_status_read_that_waits_can_be_given_up_and_the_file_is_stamped_once_it_answers
   start "${faked_clock[@]}" NO_FAKE_STAT=1
   # Nothing of the test's own may wait on the volume: its directory neither.
   cd "$work"
-  key "$wid" ctrl+d
-  find_window "$chooser"
-  focus_is "$chooser | list | *"
-  key "$dlg" Tab Tab i Return
+  take_i_file
   stalled camera
   waits_alive camera
   # A key meant for the calendar behind never reaches it, not even later.
@@ -156,13 +163,8 @@ a_status_read_that_waits_can_be_given_up_and_the_file_is_stamped_once_it_answers
   kill -USR1 "$volume_pid"
   [ "$(stat -c %y "$file")" = "1990-12-21 14:05:36.000000000 +0000" ] ||
     fail "written while it was given up: $(stat -c %y "$file")"
-  key "$wid" ctrl+d
-  find_window "$chooser"
-  focus_is "$chooser | list | *"
-  key "$dlg" Tab Tab i Return
-  find_window "Change File Date"
-  focus_is "Change File Date | list | *"
-  key "$dlg" Down alt+o
+  take_i_file
+  stamp_a_minute_on
   close_box "$file" "Date and time changed to"
   key "$wid" F3
   expect_exit_0
