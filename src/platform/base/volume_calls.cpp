@@ -2,11 +2,11 @@
 // one call at a time and, idle, waits for the next: spinning a little first
 // where it has a core to itself (a status read and write-back is a handful
 // of calls in quick succession, and waking a thread that sleeps costs more
-// than most of them), then asleep. A call whose caller gave up holds its worker until the kernel
-// returns; until then its volume answers every call at once with
-// ERROR_NOT_READY, and on that worker what the call left is undone and the
-// descriptors handed in meanwhile are closed before the volume is ready
-// again.
+// than most of them), then asleep. A call whose caller gave up holds its
+// worker until the kernel returns; until then its volume answers every call
+// at once with ERROR_NOT_READY, and on that worker what the call left is
+// undone and the descriptors handed in meanwhile are closed before the
+// volume is ready again.
 #include "platform/base/volume_calls.h"
 
 #include <linux/futex.h>
