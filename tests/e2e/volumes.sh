@@ -171,7 +171,7 @@ a_status_read_that_waits_can_be_given_up_and_the_file_is_stamped_once_it_answers
   [ "$(stat -c %y "$file")" != "1990-12-21 14:05:36.000000000 +0000" ] || fail "not stamped"
 }
 
-a_search_that_waits_can_be_given_up_and_the_chooser_stays() {
+a_search_that_waits_can_be_given_up_the_chooser_stays_and_dayloom_can_end() {
   mount_volume stick --stall=readdir:/photos
   mkdir /media/stick/photos
   printf 'a photo' >/media/stick/photos/IMG_0003.JPG
@@ -192,15 +192,18 @@ a_search_that_waits_can_be_given_up_and_the_chooser_stays() {
   focus_is "$chooser | list | *"
   window_shows "$chooser | list | Files | "
   grep -q "| list item | IMG_0003.JPG |" "$work/windows.txt" && fail "a search given up listed files"
-  kill -USR1 "$volume_pid"
-  ls /media/stick/photos >/dev/null
-  # Once it answers, the same directory lists its file.
+  # Ended while the call is still out, the program's windows go at once;
+  # the process itself goes once the volume answers (the kernel waits out
+  # a request its daemon has taken).
   key "$chooser_window" Escape
-  key "$wid" ctrl+d
-  find_window "$chooser"
-  window_shows "$chooser | list item | IMG_0003.JPG | "
-  key "$dlg" Escape
   key "$wid" F3
+  for _ in $(seq 50); do
+    [ -z "$(xdotool search --all --pid "$pid" --onlyvisible --name . 2>/dev/null)" ] && break
+    sleep 0.1
+  done
+  [ -z "$(xdotool search --all --pid "$pid" --onlyvisible --name . 2>/dev/null)" ] ||
+    fail "a window stayed after F3"
+  kill -USR1 "$volume_pid"
   expect_exit_0
 }
 
@@ -209,7 +212,7 @@ run "A long name is stamped and the drive ejected while Dayloom runs" \
 run "A stamp the volume ignores is a failure" a_stamp_the_volume_ignores_is_a_failure
 run "A status read that waits can be given up, and the file is stamped once it answers" \
   a_status_read_that_waits_can_be_given_up_and_the_file_is_stamped_once_it_answers
-run "A search that waits can be given up, and the chooser stays" \
-  a_search_that_waits_can_be_given_up_and_the_chooser_stays
+run "A search that waits can be given up, the chooser stays, and Dayloom can end" \
+  a_search_that_waits_can_be_given_up_the_chooser_stays_and_dayloom_can_end
 
 finish
