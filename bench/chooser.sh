@@ -7,8 +7,9 @@
 # hidden; 100,000 and 300,000 lie past what a list holds). Beside it, in
 # the same round:
 #   fixed  the same over an empty directory: the dialog's own cost;
-#   floor  bench/chooser_floor.cpp's readdir + one fstatat per entry +
-#          skipping hidden names + each list's alphabetically first 32,767
+#   floor  bench/chooser_floor.cpp's readdir (a status call only for an
+#          entry whose kind it does not tell) + skipping hidden names +
+#          each list's alphabetically first 32,767
 #          names in the list's order, as the list keeps them, timed
 #          inside its process.
 # Ratios, pair by pair: the chooser against the floor plus the fixed cost,

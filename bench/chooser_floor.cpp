@@ -1,10 +1,11 @@
 // The least the chooser's opening can cost: read the directory, skip the
-// hidden names, classify each entry with one status call, and put the
-// files and the directories in the list's own order, each list keeping its
-// alphabetically first 32,767 names as the list does (the first found by a
-// partial sort, then sorted). Its work is timed inside, from before the
-// directory is opened to after the sorts, so that the process's own start
-// is no part of it.
+// hidden names, classify each entry by the kind the directory gives it (a
+// status call only where it gives none), and put the files and the
+// directories in the list's own order, each list keeping its alphabetically
+// first 32,767 names as the list does (the first found by a partial sort,
+// then sorted). Its work is timed inside, from before the directory is
+// opened to after the sorts, so that the process's own start is no part of
+// it.
 //
 //   chooser_floor make DIR ENTRIES   makes DIR and fills it (bench/chooser_tree.h)
 //   chooser_floor DIR [FIRST]        floor_ms, files, directories; with FIRST,
@@ -56,8 +57,12 @@ int Floor(const char* dir, int first) {
   struct stat st {};
   while (const dirent* entry = readdir(stream)) {
     if (entry->d_name[0] == '.') continue;  // hidden, and "." and ".."
-    if (fstatat(dirfd(stream), entry->d_name, &st, 0) != 0) continue;
-    (S_ISDIR(st.st_mode) ? directories : files).emplace_back(entry->d_name);
+    bool directory = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+      if (fstatat(dirfd(stream), entry->d_name, &st, 0) != 0) continue;
+      directory = S_ISDIR(st.st_mode);
+    }
+    (directory ? directories : files).emplace_back(entry->d_name);
   }
   closedir(stream);
   const std::size_t fileCount = files.size();

@@ -1,5 +1,6 @@
 // The directory search over one directory of 30,000 files, beside the
-// least any search can cost: readdir and one fstatat per entry.
+// least any search can cost: readdir, and a status call only where it
+// tells no kind.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "platform/dos.h"
+#include "platform/machine.h"
 
 namespace {
 
@@ -90,7 +92,7 @@ void BM_FindPattern(benchmark::State& state) {
   Search(state, "img_*.jpg", FILE_SYSTEM | FILE_READONLY);
 }
 
-void BM_FloorReaddirFstatat(benchmark::State& state) {
+void BM_FloorReaddir(benchmark::State& state) {
   const std::string& dir = Directory();
   int found = 0;
   for (auto _ : state) {
@@ -98,7 +100,8 @@ void BM_FloorReaddirFstatat(benchmark::State& state) {
     found = 0;
     struct stat st {};
     while (const dirent* entry = readdir(stream))
-      found += fstatat(dirfd(stream), entry->d_name, &st, 0) == 0;
+      found += (entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK) ||
+               fstatat(dirfd(stream), entry->d_name, &st, 0) == 0;
     closedir(stream);
     benchmark::DoNotOptimize(found);
   }
@@ -106,11 +109,19 @@ void BM_FloorReaddirFstatat(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * (kFiles + 2));
 }
 
-BENCHMARK(BM_FloorReaddirFstatat)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorReaddir)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindDirectories)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindPattern)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The searches run on the real machine, as the product's do.
+int main(int argc, char** argv) {
+  PlatformUseMachine();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

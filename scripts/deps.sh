@@ -11,7 +11,9 @@ dayloom_run_packages=(
 # Running every test, the benchmarks and the package check, besides the run
 # list: formatting, GoogleTest, clang's libFuzzer (tests/fuzz/run.sh), a
 # virtual display with and without a window manager, Wayland, the
-# accessibility bus, volumes, the install's checkers and a fresh Debian root.
+# accessibility bus, volumes (and Debian's own FUSE drivers: exFAT, ext4,
+# sshfs from an sshd the test starts on a port of its own), the install's
+# checkers and a fresh Debian root.
 dayloom_test_packages=(
   clang-format clang libclang-rt-14-dev fonts-dejavu-core tzdata
   libgtest-dev libgmock-dev libbenchmark-dev libxcb-damage0-dev libxcb-xtest0-dev
@@ -21,6 +23,7 @@ dayloom_test_packages=(
   weston xwayland qt6-wayland
   openbox fuse3 libfuse3-dev lintian groff-base man-db xdg-utils libglib2.0-bin
   xclip e2fsprogs util-linux python3-xlib x11-xserver-utils
+  exfat-fuse exfatprogs fuse2fs sshfs openssh-server
 )
 
 # dayloom_install_deps PACKAGE...: installs those not installed yet, through

@@ -64,6 +64,15 @@ USHORT DosGetCtryInfo(USHORT cbBuf, const COUNTRYCODE* pctryc, COUNTRYINFO* pctr
 // current drive's current directory, and a name that starts with "/" is
 // absolute. No path or name is ever cut short: one that does not fit is
 // refused with ERROR_FILENAME_EXCED_RANGE.
+//
+// A service that asks a volume (a search, an open, a status read or set, a
+// close, the check of a directory) never holds the window system while the
+// volume does not answer: it returns as one call, but meanwhile the loop
+// goes on (timers and paints alone), no input reaches the windows, and the
+// user may give up waiting. Given up, it fails with ERROR_NOT_READY and has
+// changed nothing; until it has returned, every service on that volume
+// fails at once with ERROR_NOT_READY, but for a close, which succeeds at
+// once and leaves the descriptor to be closed once the volume answers.
 
 using ULONGLONG = std::uint64_t;
 using HFILE = USHORT;
@@ -202,8 +211,11 @@ static_assert(offsetof(FILESTATUS, attrFile) == 28 &&
 
 // One entry found by a search. A search reads no stamps or sizes (that would
 // cost a status call per entry); the status of a file comes from
-// DosQFileInfo. A name too long for the record is never returned, never
-// cut.
+// DosQFileInfo. A search of a pattern reads no entry's status but where the
+// directory does not tell its kind (a link, an unknown type), so that a
+// volume mounted there is never asked: its entries are FILE_READONLY only
+// on a read-only mount; the search of a full name reads the mode too. A
+// name too long for the record is never returned, never cut.
 struct FILEFINDBUF {
   USHORT attrFile;
   USHORT cchName;
@@ -279,7 +291,8 @@ USHORT DosFindNext(HDIR hdir, FILEFINDBUF* pfindbuf, USHORT cbBuf, USHORT* pcSea
 // never blocks. An open for update changes nothing in the file and is
 // refused for a read-only file, whoever the user is, and with
 // ERROR_FILE_NOT_FOUND when the name no longer names the file whose status
-// was last read by it: the file written is the file read.
+// was last read by it: the file written is the file read (the same device,
+// inode and mount, born, sized and last written as the read saw it).
 USHORT DosOpen2(PCSZ pszFileName, HFILE* phf, USHORT* pusAction, ULONG ulFileSize,
                 USHORT usAttribute, USHORT fsOpenFlags, ULONG fsOpenMode, EAOP* peaop,
                 ULONG ulReserved);
@@ -288,8 +301,9 @@ USHORT DosOpen2(PCSZ pszFileName, HFILE* phf, USHORT* pusAction, ULONG ulFileSiz
 USHORT DosQFileInfo(HFILE hf, USHORT usInfoLevel, FILESTATUS* pInfo, USHORT cbInfoBuf);
 // Sets the access and last-write stamps of a file opened for update. A stamp
 // that is zero or equal to the file's present one is left as it is, to the
-// nanosecond; the creation stamp, the sizes and the attributes are never
-// written. A stamp that names no local time (a field out of range, a time
+// nanosecond (written back as found, which drivers that drop a change that
+// leaves a time out keep too); the creation stamp, the sizes and the
+// attributes are never written. A stamp that names no local time (a field out of range, a time
 // inside a daylight-saving gap) is refused with ERROR_INVALID_PARAMETER and
 // nothing changes; a time that occurs twice means the instant in
 // timezoneLastWrite, else the first of the two. A stamp that does not read

@@ -13,9 +13,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/dlg.h"
@@ -72,11 +75,36 @@ const VolumeCase kVolumes[] = {
      400,
      "Error 29 updating file information",
      Locking::kSeen},
+    // Changes that leave the access time out are dropped, as by exfat-fuse,
+    // fusefat, fuse-zip and archivemount.
+    {{"needs-access", VolumeKind::kFuse, {"--times=need-access"}}, 400, nullptr, Locking::kSeen},
+    {{"exfat-fuse", VolumeKind::kExfatFuse, {}}, 255, nullptr, Locking::kSeen},
+    // SFTP sets an access time left out to the present.
+    {{"sshfs", VolumeKind::kSshfs, {}}, 255, nullptr, Locking::kSeen},
 };
 
 constexpr USHORT kOpenExisting = OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW;
 constexpr ULONG kRead = OPEN_ACCESS_READONLY | OPEN_SHARE_DENYREADWRITE;
 constexpr ULONG kUpdate = OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYREADWRITE;
+
+// A file's access and last-write times, read without reading the file,
+// which FUSE drivers take as an access whatever the open asked.
+struct Times {
+  std::tuple<std::int64_t, long> access, write;
+  bool operator==(const Times&) const = default;
+};
+
+ino_t InodeOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+  return st.st_ino;
+}
+
+Times TimesOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+  return {{st.st_atim.tv_sec, st.st_atim.tv_nsec}, {st.st_mtim.tv_sec, st.st_mtim.tv_nsec}};
+}
 
 // Opens as the command does, closes again, and gives the open's code.
 USHORT TryOpen(const std::string& path, ULONG mode) {
@@ -149,9 +177,14 @@ TEST_P(EveryVolumeTest, ALongNameIsListedAndStampedAndTheVolumeIsLeftFree) {
   const VolumeCase& c = GetParam();
   const std::string name = LongName(c.longName);
   ASSERT_EQ(mkdir((volume_.Writable() + "/photos").c_str(), 0755), 0);
-  MakeStatusFile(volume_.Writable() + "/photos/" + name, 0644);
+  // Looked at where it lives (for sshfs on the server), at whole seconds
+  // that every volume keeps.
+  const std::string stored = volume_.Writable() + "/photos/" + name;
+  MakeStatusFile(stored, 0644);
+  SetFileTimes(stored, {UtcSeconds("2001-02-03 04:05:06"), 0},
+               {UtcSeconds("1990-12-21 14:05:36"), 0});
   const std::string path = volume_.Root() + "/photos/" + name;
-  const FileSnapshot before = SnapshotOf(path);
+  const Times before = TimesOf(stored);
   platform_testing::SetClock(MakeDateTime(1991, 1, 3, 9, 30, 37));
 
   std::vector<std::string> files;
@@ -178,15 +211,15 @@ TEST_P(EveryVolumeTest, ALongNameIsListedAndStampedAndTheVolumeIsLeftFree) {
               std::vector<std::string>{
                   Describe({HWND_DESKTOP, client,
                             "Date and time changed to\n     01-03-91  09:30:36", path, 0, MB_OK})});
-    EXPECT_EQ(SnapshotOf(path).write, std::tuple(UtcSeconds("1991-01-03 09:30:36"), 0u));
+    EXPECT_EQ(TimesOf(stored).write, std::tuple(UtcSeconds("1991-01-03 09:30:36"), 0u));
   } else {
     EXPECT_EQ(BoxesShown(), (std::vector<std::string>{
                                 Describe({HWND_DESKTOP, client, c.updateError, path, 0, MB_OK}),
                                 Describe({HWND_DESKTOP, client, "Error updating file information",
                                           path, 0, MB_OK | MB_ICONHAND})}));
-    EXPECT_NE(SnapshotOf(path).write, std::tuple(UtcSeconds("1991-01-03 09:30:36"), 0u));
+    EXPECT_NE(TimesOf(stored).write, std::tuple(UtcSeconds("1991-01-03 09:30:36"), 0u));
   }
-  EXPECT_EQ(SnapshotOf(path).access, before.access);
+  EXPECT_EQ(TimesOf(stored).access, before.access);
 
   // The search hands the name over whole; one left before its end holds
   // nothing open either.
@@ -286,5 +319,209 @@ TEST_F(ShiftingNameTest, NothingButTheRegularFileLookedAtIsOpened) {
     close(watch);
   }
 }
+
+// A stick swapped at the same place while Change File Date is open: its
+// photo.jpg is another file, although a fresh ext4 volume gives its first
+// file the same inode and FUSE hands the device number out again, and even
+// when it is a copy of the first, of the same size and times, as the mount
+// is another. The update refuses it as for a name that names another file.
+struct Swap {
+  const char* what;
+  const char* written;  // the other stick's photo's last write
+  bool needsUniqueMountIds;
+};
+
+void PrintTo(const Swap& c, std::ostream* os) {
+  *os << c.what;
+}
+
+bool KernelHasUniqueMountIds() {
+  constexpr unsigned kUniqueMountId = 0x4000;  // STATX_MNT_ID_UNIQUE, Linux 6.8
+  struct statx sx {};
+  return statx(AT_FDCWD, "/", 0, kUniqueMountId, &sx) == 0 && (sx.stx_mask & kUniqueMountId) != 0;
+}
+
+class SwappedStickTest : public VolumeTest, public ::testing::WithParamInterface<Swap> {};
+
+TEST_P(SwappedStickTest, TheUpdateRefusesTheOtherSticksFile) {
+  const Swap& c = GetParam();
+  if (c.needsUniqueMountIds && !KernelHasUniqueMountIds())
+    GTEST_SKIP() << "this kernel hands mount ids out again";
+  Mount({"stick", VolumeKind::kFuse2fs, {}});
+  if (IsSkipped()) return;
+  const std::string path = volume_.Root() + "/photo.jpg";
+  auto makePhoto = [&](const char* written) {
+    MakeStatusFile(path, 0644);
+    SetFileTimes(path, {UtcSeconds("2001-02-03 04:05:06"), 0}, {UtcSeconds(written), 0});
+  };
+  makePhoto("2020-05-06 07:08:10");
+  const ino_t first = InodeOf(path);
+  Volume other;
+  Times onOther;
+  RunCommand([&](USHORT id, HWND hwndDlg) {
+    if (id == DLG_CHOOSE_FILE) {
+      EnterItem(hwndDlg, IDC_DRIVES, "stick");
+      WinSetDlgItemText(hwndDlg, IDC_FILE_NAME, path.c_str());
+      dialog_items::Press(hwndDlg, DID_OK);
+      return;
+    }
+    ASSERT_EQ(volume_.Unmount(), 0);
+    ASSERT_EQ(other.Mount({"stick", VolumeKind::kFuse2fs, {}}), "");
+    makePhoto(c.written);
+    EXPECT_EQ(InodeOf(path), first);
+    onOther = TimesOf(path);
+    WinSendDlgItemMsg(hwndDlg, IDC_USE_CURRENT_DATE, BM_SETCHECK, MPFROMUSHORT(1), MPVOID);
+    dialog_items::Press(hwndDlg, DID_OK);
+  });
+  EXPECT_EQ(
+      BoxesShown(),
+      (std::vector<std::string>{
+          Describe({HWND_DESKTOP, client, "Error 2 accessing file for update", path, 0, MB_OK}),
+          Describe({HWND_DESKTOP, client, "Error updating file information", path, 0,
+                    MB_OK | MB_ICONHAND})}));
+  EXPECT_EQ(TimesOf(path), onOther);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sticks, SwappedStickTest,
+                         ::testing::Values(Swap{"another photo", "2021-01-01 00:00:00", false},
+                                           Swap{"a copy of it", "2020-05-06 07:08:10", true}),
+                         [](const auto& row) { return row.index == 0 ? "Another" : "ACopy"; });
+
+// Entries as the search gives them: name and attributes.
+std::vector<std::pair<std::string, USHORT>> Listing(const std::string& spec, USHORT mask) {
+  std::vector<std::pair<std::string, USHORT>> found;
+  FILEFINDBUF buf{};
+  HDIR hdir = HDIR_SYSTEM;
+  USHORT count = 1;
+  USHORT rc = DosFindFirst2(spec.c_str(), &hdir, mask, &buf, sizeof buf, &count, FIL_STANDARD, 0);
+  while (rc == NO_ERROR && count == 1) {
+    found.emplace_back(buf.achName, buf.attrFile);
+    rc = DosFindNext(HDIR_SYSTEM, &buf, sizeof buf, &count);
+  }
+  return found;
+}
+
+// The directory a volume is mounted in is listed without a look at that
+// volume, which may have stopped answering: the mount point's kind comes
+// from the directory's own entry.
+TEST_F(VolumeTest, TheDirectoryAStoppedVolumeIsMountedInIsListedWithoutAskingIt) {
+  Mount({"stopped", VolumeKind::kFuse, {"--stall=getattr:/"}});
+  if (IsSkipped()) return;
+  std::atomic<bool> listed{false}, askedWhileListing{false};
+  std::thread watcher([&] {
+    if (volume_.WaitUntilStalled()) askedWhileListing = !listed;
+    volume_.Release();
+  });
+  std::string why;
+  const auto found = Listing(PrivateMountPlace(&why) + "/*", FILE_DIRECTORY | FILE_SYSTEM);
+  listed = true;
+  // Now it is asked, and answers once released.
+  struct stat st {};
+  stat(volume_.Root().c_str(), &st);
+  watcher.join();
+  EXPECT_FALSE(askedWhileListing);
+  EXPECT_NE(std::find(found.begin(), found.end(),
+                      std::pair<std::string, USHORT>{"stopped", FILE_DIRECTORY}),
+            found.end());
+}
+
+// A volume that stops answering in the middle of Datestamp File: the user
+// gives up waiting (here at once, as at the box), the call fails with 21
+// through the command's own failure path and nothing is written; until the
+// call returns every call on the volume fails at once; once the volume
+// answers, what it was still doing is undone and the file can be stamped.
+struct Stop {
+  const char* what;
+  const char* stall;              // the request at which the volume stops
+  std::vector<std::string> told;  // what the user heard and saw after the wait
+};
+
+void PrintTo(const Stop& c, std::ostream* os) {
+  *os << c.what;
+}
+
+const Stop kStops[] = {
+    {"search", "--stall=readdir:/photos", {}},
+    {"status read", "--stall=open:/photos/photo.jpg", {"alarm 0", "box Unable to access the file"}},
+    {"update",
+     "--stall=utimens:/photos/photo.jpg",
+     {"box Error 21 updating file information", "box Error updating file information"}},
+};
+
+class StoppedVolumeTest : public VolumeTest, public ::testing::WithParamInterface<Stop> {};
+
+TEST_P(StoppedVolumeTest, GivingUpFailsTheCallAndTheVolumeServesAgainOnceItAnswers) {
+  const Stop& c = GetParam();
+  Mount({"stopping", VolumeKind::kFuse, {c.stall}});
+  if (IsSkipped()) return;
+  ASSERT_EQ(mkdir((volume_.Root() + "/photos").c_str(), 0755), 0);
+  // Made under another name, so that the volume stops at the program's
+  // request alone.
+  const std::string path = volume_.Root() + "/photos/photo.jpg";
+  const std::string made = volume_.Root() + "/photos/made";
+  MakeStatusFile(made, 0644);
+  SetFileTimes(made, {UtcSeconds("2001-02-03 04:05:06"), 0},
+               {UtcSeconds("1990-12-21 14:05:36"), 0});
+  ASSERT_EQ(rename(made.c_str(), path.c_str()), 0);
+  const Times before = TimesOf(path);
+  platform_testing::SetClock(MakeDateTime(1991, 1, 3, 9, 30, 37));
+
+  platform_testing::GiveUpWaitingForVolumes();
+  std::vector<std::string> files;
+  RunCommand([&](USHORT id, HWND hwndDlg) {
+    if (id == DLG_CHOOSE_FILE) {
+      EnterItem(hwndDlg, IDC_DRIVES, "stopping");
+      EnterItem(hwndDlg, IDC_DIRECTORIES, "photos");
+      files = dialog_items::ListItems(hwndDlg, IDC_FILES);
+      if (files.empty()) {
+        dialog_items::Press(hwndDlg, DID_CANCEL);
+        return;
+      }
+      dialog_items::Select(hwndDlg, IDC_FILES, 0);
+      dialog_items::Press(hwndDlg, DID_OK);
+    } else {
+      WinSendDlgItemMsg(hwndDlg, IDC_USE_CURRENT_DATE, BM_SETCHECK, MPFROMUSHORT(1), MPVOID);
+      dialog_items::Press(hwndDlg, DID_OK);
+    }
+  });
+  std::vector<std::string> told = {"wait " + volume_.Root()};
+  told.insert(told.end(), c.told.begin(), c.told.end());
+  EXPECT_EQ(platform_testing::UserEvents(), told);
+  EXPECT_EQ(files.empty(), c.told.empty()) << "a search given up lists nothing";
+
+  // Until the call returns, the volume answers at once, and nobody waits.
+  EXPECT_EQ(TryOpen(path, kRead), ERROR_NOT_READY);
+  EXPECT_EQ(platform_testing::UserEvents(), told);
+  volume_.Release();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (TryOpen(path, kRead) == ERROR_NOT_READY) {
+    ASSERT_LT(std::chrono::steady_clock::now(), until) << "the call did not return";
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(TimesOf(path), before) << "a given-up update was left on the file";
+
+  platform_testing::GiveUpWaitingForVolumes(false);
+  platform_testing::MessageBoxes().clear();
+  RunCommand([&](USHORT id, HWND hwndDlg) {
+    if (id == DLG_CHOOSE_FILE) {
+      WinSetDlgItemText(hwndDlg, IDC_FILE_NAME, path.c_str());
+    } else {
+      WinSendDlgItemMsg(hwndDlg, IDC_USE_CURRENT_DATE, BM_SETCHECK, MPFROMUSHORT(1), MPVOID);
+    }
+    dialog_items::Press(hwndDlg, DID_OK);
+  });
+  EXPECT_EQ(BoxesShown(),
+            std::vector<std::string>{
+                Describe({HWND_DESKTOP, client, "Date and time changed to\n     01-03-91  09:30:36",
+                          path, 0, MB_OK})});
+  EXPECT_EQ(TimesOf(path).write, std::tuple(UtcSeconds("1991-01-03 09:30:36"), 0l));
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, StoppedVolumeTest, ::testing::ValuesIn(kStops),
+                         [](const auto& row) {
+                           std::string name = row.param.what;
+                           std::replace(name.begin(), name.end(), ' ', '_');
+                           return name;
+                         });
 
 }  // namespace

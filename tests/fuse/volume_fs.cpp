@@ -1,18 +1,26 @@
 // A small file system in memory, mounted with FUSE, that behaves as the
 // volumes Dayloom meets away from the local disk can: names of up to the
 // 1,024 bytes FUSE allows, locks refused the way NFS refuses them, time
-// changes ignored or rounded, and no birth time. The tests mount it in a
-// mount namespace of their own.
+// changes ignored or rounded, no birth time, and a volume that stops
+// answering. The tests mount it in a mount namespace of their own.
 //
-//   dayloom_volume_fs [--locks=local|nfs4|none] [--times=keep|ignore|minutes]
-//                     MOUNTPOINT [FUSE options]
+//   dayloom_volume_fs [--locks=local|nfs4|none]
+//                     [--times=keep|ignore|minutes|need-access]
+//                     [--stall=OPERATION:PATH] MOUNTPOINT [FUSE options]
 //
 // --locks=local (the default) leaves locking to the kernel, as a local
 // disk has it; nfs4 grants every lock but an exclusive one on a file opened
 // read-only, which fails with EBADF as NFSv4 fails it; none refuses every
 // lock with ENOLCK, as NFSv3 without a lock daemon does.
 // --times=keep (the default) keeps a time as set; ignore keeps the old one
-// and says nothing; minutes keeps it rounded down to its minute.
+// and says nothing; minutes keeps every time rounded down to its minute;
+// need-access ignores a change that leaves the access time out (UTIME_OMIT)
+// and says nothing, as exfat-fuse and fuse-zip do.
+// --stall: the first request of that operation (getattr, readdir, open or
+// utimens) on that path ("/" is the root) stops the volume: it answers
+// nothing, that request included, until it gets SIGUSR1. It prints
+// "stalled OPERATION PATH" on its standard output when it stops. Run it
+// single-threaded (-s), as a daemon that has stopped answers nothing.
 //
 // A symbolic link whose target holds a '|' names the part before it and
 // the part after it in turn, one each time it is read: a name that changes
@@ -21,6 +29,8 @@
 
 #include <fcntl.h>
 #include <fuse.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -41,10 +51,37 @@
 namespace {
 
 enum class Locks { kLocal, kNfs4, kNone };
-enum class Times { kKeep, kIgnore, kMinutes };
+enum class Times { kKeep, kIgnore, kMinutes, kNeedAccess };
 
 Locks locks = Locks::kLocal;
 Times times = Times::kKeep;
+
+// The request that stops the volume, until it is released; once only.
+struct Stall {
+  std::string operation;
+  std::string path;
+  bool armed = false;
+};
+Stall stall;
+
+// Stops answering at the request the test named, until SIGUSR1 (blocked in
+// every thread, so that it waits here to be taken). A stalled volume still
+// ends when told to, as its test ends.
+void MaybeStall(const char* operation, const char* path) {
+  if (!stall.armed || stall.operation != operation || stall.path != path) return;
+  stall.armed = false;
+  sigset_t awaited;
+  sigemptyset(&awaited);
+  for (const int signal : {SIGUSR1, SIGTERM, SIGINT, SIGHUP}) sigaddset(&awaited, signal);
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &awaited, &before);
+  std::printf("stalled %s %s\n", operation, path);
+  std::fflush(stdout);
+  int signal = 0;
+  sigwait(&awaited, &signal);
+  if (signal != SIGUSR1) _exit(1);
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
 
 struct Node {
   mode_t mode = 0;
@@ -124,6 +161,11 @@ int Add(const char* path, std::shared_ptr<Node> node) {
   return 0;
 }
 
+// A time as a volume of minutes keeps and shows it.
+timespec Kept(timespec time) {
+  return times == Times::kMinutes ? timespec{time.tv_sec - time.tv_sec % 60, 0} : time;
+}
+
 void Fill(const Node& node, struct stat* st) {
   *st = {};
   st->st_ino = node.ino;
@@ -135,12 +177,13 @@ void Fill(const Node& node, struct stat* st) {
   st->st_size = static_cast<off_t>(S_ISLNK(node.mode) ? node.target.size() : node.data.size());
   st->st_blksize = 4096;
   st->st_blocks = (st->st_size + 511) / 512;
-  st->st_atim = node.atime;
-  st->st_mtim = node.mtime;
-  st->st_ctim = node.ctime;
+  st->st_atim = Kept(node.atime);
+  st->st_mtim = Kept(node.mtime);
+  st->st_ctim = Kept(node.ctime);
 }
 
 int GetAttr(const char* path, struct stat* st, fuse_file_info*) {
+  MaybeStall("getattr", path);
   const std::shared_ptr<Node> node = Find(path);
   if (!node) return -ENOENT;
   Fill(*node, st);
@@ -149,6 +192,7 @@ int GetAttr(const char* path, struct stat* st, fuse_file_info*) {
 
 int ReadDir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_file_info*,
             fuse_readdir_flags) {
+  MaybeStall("readdir", path);
   const std::shared_ptr<Node> node = Find(path);
   if (!node) return -ENOENT;
   if (!S_ISDIR(node->mode)) return -ENOTDIR;
@@ -256,6 +300,7 @@ int Truncate(const char* path, off_t size, fuse_file_info*) {
 }
 
 int OpenFile(const char* path, fuse_file_info* fi) {
+  MaybeStall("open", path);
   if (!Find(path)) return -ENOENT;
   fi->fh = static_cast<std::uint64_t>(fi->flags);  // what a lock asks of the open
   return 0;
@@ -284,13 +329,14 @@ int Write(const char* path, const char* buffer, std::size_t size, off_t offset, 
 // A time as this volume keeps it.
 void SetTime(timespec& kept, const timespec& given) {
   if (given.tv_nsec == UTIME_OMIT || times == Times::kIgnore) return;
-  kept = given.tv_nsec == UTIME_NOW ? Now() : given;
-  if (times == Times::kMinutes) kept = {kept.tv_sec - kept.tv_sec % 60, 0};
+  kept = Kept(given.tv_nsec == UTIME_NOW ? Now() : given);
 }
 
 int SetTimes(const char* path, const timespec given[2], fuse_file_info*) {
+  MaybeStall("utimens", path);
   const std::shared_ptr<Node> node = Find(path);
   if (!node) return -ENOENT;
+  if (times == Times::kNeedAccess && given[0].tv_nsec == UTIME_OMIT) return 0;
   SetTime(node->atime, given[0]);
   SetTime(node->mtime, given[1]);
   node->ctime = Now();
@@ -340,6 +386,7 @@ void* Init(fuse_conn_info*, fuse_config* config) {
 bool TakeOption(std::string_view arg) {
   constexpr std::string_view kLocks = "--locks=";
   constexpr std::string_view kTimes = "--times=";
+  constexpr std::string_view kStall = "--stall=";
   if (arg.starts_with(kLocks)) {
     arg.remove_prefix(kLocks.size());
     locks = arg == "nfs4" ? Locks::kNfs4 : arg == "none" ? Locks::kNone : Locks::kLocal;
@@ -347,7 +394,17 @@ bool TakeOption(std::string_view arg) {
   }
   if (arg.starts_with(kTimes)) {
     arg.remove_prefix(kTimes.size());
-    times = arg == "ignore" ? Times::kIgnore : arg == "minutes" ? Times::kMinutes : Times::kKeep;
+    times = arg == "ignore"        ? Times::kIgnore
+            : arg == "minutes"     ? Times::kMinutes
+            : arg == "need-access" ? Times::kNeedAccess
+                                   : Times::kKeep;
+    return true;
+  }
+  if (arg.starts_with(kStall)) {
+    arg.remove_prefix(kStall.size());
+    const std::size_t colon = arg.find(':');
+    stall = {std::string(arg.substr(0, colon)),
+             colon == std::string_view::npos ? "/" : std::string(arg.substr(colon + 1)), true};
     return true;
   }
   return false;
@@ -359,6 +416,10 @@ int main(int argc, char** argv) {
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i)
     if (i == 0 || !TakeOption(argv[i])) args.push_back(argv[i]);
+  sigset_t release;
+  sigemptyset(&release);
+  sigaddset(&release, SIGUSR1);
+  pthread_sigmask(SIG_BLOCK, &release, nullptr);
   root = std::make_shared<Node>();
   root->mode = S_IFDIR | 0755;
   root->ino = 1;

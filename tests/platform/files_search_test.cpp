@@ -15,15 +15,17 @@ namespace {
 
 constexpr USHORT R = FILE_READONLY, H = FILE_HIDDEN, S = FILE_SYSTEM, D = FILE_DIRECTORY;
 
-// Every kind of entry in directory "t" of the tree, with the attributes it
-// must be found with.
+// Every kind of entry in directory "t" of the tree, with the attributes a
+// listing must find it with. A listing reads no entry's mode: read-only
+// shows there only on a read-only mount ("locked.txt" and "rodir" have no
+// write bit); the look-up of one name reads it.
 const std::map<std::string, USHORT> kEntries = {
     {".", D},           {"..", D},          {".hdir", H | D},
     {".hidden", H},     {".hlink", H | S},   // a hidden link to nothing
     {"IMG_001.JPG", 0}, {"caf\xE9.txt", 0},  // not UTF-8
     {"dangling", S},    {"dirlink", D},     {"filelink", 0},
-    {"locked.txt", R},  {"pipe", S},        {"plain.txt", 0},
-    {"rodir", D | R},   {"sub", D},         {"\xC3\x84rger.txt", 0},  // "Ärger.txt"
+    {"locked.txt", 0},  {"pipe", S},        {"plain.txt", 0},
+    {"rodir", D},       {"sub", D},         {"\xC3\x84rger.txt", 0},  // "Ärger.txt"
 };
 
 class SearchTest : public FilesTest {
@@ -174,6 +176,7 @@ TEST_F(SearchTest, FullNamesFindTheirOneEntry) {
       {"dangling", S | R, {{"dangling", S}}, ERROR_NO_MORE_FILES},
       {"sub", S | R, {}, ERROR_NO_MORE_FILES},  // the file mask finds no directory
       {"sub", D | S | R, {{"sub", D}}, ERROR_NO_MORE_FILES},
+      {"rodir", D | S | R, {{"rodir", D | R}}, ERROR_NO_MORE_FILES},
       {".hidden", S | R, {}, ERROR_NO_MORE_FILES},
       {".hidden", H | S | R, {{".hidden", H}}, ERROR_NO_MORE_FILES},
       {"PLAIN.TXT", S | R, {}, ERROR_NO_MORE_FILES},

@@ -57,6 +57,7 @@ class FakeHost final : public platform::Host {
   bool answerBoxes = true;
   USHORT boxAnswer = MBID_OK;
   std::vector<MessageBoxRecord> boxes;
+  bool giveUpWaiting = false;
   std::vector<USHORT> alarms;
   std::vector<std::string> events;
   DialogDriver dialogDriver;
@@ -93,6 +94,11 @@ class FakeHost final : public platform::Host {
     events.push_back("alarm " + std::to_string(kind));
   }
   std::vector<std::string> DriveRoots() override { return driveRoots; }
+  bool WaitForVolume(platform::VolumeWait& wait) override {
+    if (!giveUpWaiting) return true;
+    events.push_back("wait " + wait.Volume());
+    return false;
+  }
   USHORT AdapterKind() override { return adapter; }
   int TimerLimit() override { return timerLimit.value_or(Host::TimerLimit()); }
   // The watcher hears what a reader would, reader or none (an offscreen
@@ -193,6 +199,10 @@ void ShowMessageBoxes() {
 }
 std::vector<MessageBoxRecord>& MessageBoxes() {
   return fake().boxes;
+}
+
+void GiveUpWaitingForVolumes(bool giveUp) {
+  fake().giveUpWaiting = giveUp;
 }
 
 std::vector<USHORT>& Alarms() {

@@ -43,10 +43,17 @@ void AnswerMessageBoxes(USHORT answer = MBID_OK);
 void ShowMessageBoxes();
 std::vector<MessageBoxRecord>& MessageBoxes();
 
+// A call on a volume that did not answer at once is waited for until it
+// answers (the default: a busy machine may make any call slow), or given up
+// at once, as the user gives up at the box; each given up is recorded as
+// "wait <volume>" among the user's events.
+void GiveUpWaitingForVolumes(bool giveUp = true);
+
 // Alarms are recorded, never sounded.
 std::vector<USHORT>& Alarms();
 
-// What the user heard and saw, in order: "alarm <kind>" and "box <text>".
+// What the user heard and saw, in order: "alarm <kind>", "box <text>" and
+// "wait <volume>".
 std::vector<std::string>& UserEvents();
 
 // Called with the dialog once a modal dialog has started; it drives the

@@ -12,11 +12,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "platform/base/paths.h"
 #include "platform/base/return_codes.h"
+#include "platform/base/volume_calls.h"
 #include "platform/dos.h"
 #include "platform/host/host.h"
 
@@ -100,13 +102,21 @@ Drive* DriveOf(USHORT number) {
 }
 
 // Whether a directory can be entered, as chdir() would tell, without going
-// there.
+// there; a call on its volume.
 USHORT CheckDirectory(const std::string& path) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return LastError();
-  if (!S_ISDIR(st.st_mode)) return ERROR_PATH_NOT_FOUND;
-  if (faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) != 0) return LastError();
-  return NO_ERROR;
+  auto checked = std::make_shared<USHORT>(NO_ERROR);
+  const USHORT rc =
+      CallOnVolume(path, {[path, checked](const VolumeCallProgress&) {
+                            struct stat st {};
+                            if (stat(path.c_str(), &st) != 0)
+                              *checked = LastError();
+                            else if (!S_ISDIR(st.st_mode))
+                              *checked = ERROR_PATH_NOT_FOUND;
+                            else if (faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) != 0)
+                              *checked = LastError();
+                          },
+                          {}});
+  return rc != NO_ERROR ? rc : *checked;
 }
 
 // Makes a directory of a drive its current one, and that drive current.
@@ -127,16 +137,32 @@ USHORT EnterDrive(std::size_t index) {
 }
 
 // Where a path leads as the kernel finds it, every link followed, when that
-// is a directory.
+// is a directory; a call on its volume.
 USHORT RealDirectory(std::string& path) {
   if (path.size() >= CCHMAXPATH) return ERROR_FILENAME_EXCED_RANGE;
-  char* real = realpath(path.c_str(), nullptr);
-  if (real == nullptr) return LastError();
-  path = real;
-  std::free(real);
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return LastError();
-  return S_ISDIR(st.st_mode) ? NO_ERROR : ERROR_PATH_NOT_FOUND;
+  struct Found {
+    std::string path;
+    USHORT rc = NO_ERROR;
+  };
+  auto found = std::make_shared<Found>();
+  const USHORT rc = CallOnVolume(path, {[path, found](const VolumeCallProgress&) {
+                                          char* real = realpath(path.c_str(), nullptr);
+                                          if (real == nullptr) {
+                                            found->rc = LastError();
+                                            return;
+                                          }
+                                          found->path = real;
+                                          std::free(real);
+                                          struct stat st {};
+                                          if (stat(found->path.c_str(), &st) != 0)
+                                            found->rc = LastError();
+                                          else if (!S_ISDIR(st.st_mode))
+                                            found->rc = ERROR_PATH_NOT_FOUND;
+                                        },
+                                        {}});
+  if (rc != NO_ERROR) return rc;
+  if (found->rc == NO_ERROR) path = found->path;
+  return found->rc;
 }
 
 // A name resolved against a directory as the kernel resolves it: ".." goes

@@ -1,15 +1,21 @@
 // Opening files and their status. Only existing regular files open, and
 // every later step works on the opened descriptor, never on the path again.
+// The system calls are calls on the file's volume (volume_calls.h): they
+// run on a worker, and what they read or make is handed back to this
+// thread in records that the call shares with it.
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,8 +26,15 @@
 #include "platform/base/read_only.h"
 #include "platform/base/return_codes.h"
 #include "platform/base/stamps.h"
+#include "platform/base/volume_calls.h"
 #include "platform/base/zone.h"
 #include "platform/dos.h"
+
+// A mount id that is never handed out again (Linux 6.8); Debian 12's
+// headers know only the plain one, which a new mount may reuse.
+#ifndef STATX_MNT_ID_UNIQUE
+#define STATX_MNT_ID_UNIQUE 0x00004000U
+#endif
 
 namespace platform {
 namespace {
@@ -29,11 +42,49 @@ namespace {
 constexpr ULONG kAccessBits = 0x0007;
 constexpr ULONG kShareBits = 0x0070;
 
+constexpr unsigned kStatusMask =
+    STATX_BASIC_STATS | STATX_BTIME | STATX_MNT_ID | STATX_MNT_ID_UNIQUE;
+
+struct Instant {
+  std::int64_t seconds = 0;
+  std::uint32_t nanoseconds = 0;
+  bool operator==(const Instant&) const = default;
+};
+
+// What a status read saw of a file, for an update to find the same file
+// there: the device and inode on the same mount, and its birth (where the
+// file system keeps one), size and last write as the read saw them. A
+// swapped stick repeats device and inode numbers, and on kernels without
+// unique mount ids its mount id too; its files were not born or written at
+// the same instants. Its access or change time may move meanwhile (another
+// program reads the file, or sets its mode): it is still the file read.
 struct Identity {
   dev_t device = 0;
   ino_t inode = 0;
+  std::uint64_t mount = 0;
+  bool uniqueMount = false;
+  std::optional<Instant> birth;
+  std::uint64_t size = 0;
+  Instant write;
   bool operator==(const Identity&) const = default;
 };
+
+Identity IdentityOf(const struct statx& sx) {
+  Identity id;
+  id.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+  id.inode = sx.stx_ino;
+  if ((sx.stx_mask & (STATX_MNT_ID | STATX_MNT_ID_UNIQUE)) != 0) id.mount = sx.stx_mnt_id;
+  id.uniqueMount = (sx.stx_mask & STATX_MNT_ID_UNIQUE) != 0;
+  if ((sx.stx_mask & STATX_BTIME) != 0)
+    id.birth = Instant{sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec};
+  id.size = sx.stx_size;
+  id.write = {sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec};
+  return id;
+}
+
+int StatusOf(int fd, struct statx& sx) {
+  return statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, kStatusMask, &sx);
+}
 
 struct OpenFile {
   int fd = -1;
@@ -67,14 +118,15 @@ HFILE NewFileHandle(OpenFile file) {
 
 // What the name names now, held without being opened: a regular file, and
 // for an update one that is not read-only (root may write any file, so the
-// mode is looked at here) and the one whose status was read by that name.
-USHORT CheckNamed(int pathFd, const std::string& path, bool forUpdate) {
-  struct stat st {};
-  if (fstat(pathFd, &st) != 0) return LastError();
-  if (!S_ISREG(st.st_mode)) return ERROR_ACCESS_DENIED;
+// mode is looked at here) and, where a status was read by that name, the
+// file that read saw.
+USHORT CheckNamed(int pathFd, bool forUpdate, const std::optional<Identity>& read) {
+  struct statx sx {};
+  if (StatusOf(pathFd, sx) != 0) return LastError();
+  if (!S_ISREG(sx.stx_mode)) return ERROR_ACCESS_DENIED;
   if (!forUpdate) return NO_ERROR;
-  if (IsReadOnly(OnReadOnlyMount(pathFd), st.st_mode)) return ERROR_ACCESS_DENIED;
-  if (lastRead && lastRead->path == path && lastRead->identity != Identity{st.st_dev, st.st_ino})
+  if (IsReadOnly(OnReadOnlyMount(pathFd), sx.stx_mode)) return ERROR_ACCESS_DENIED;
+  if (read && *read != IdentityOf(sx))
     return ERROR_FILE_NOT_FOUND;  // the file read is not under this name any more
   return NO_ERROR;
 }
@@ -100,30 +152,115 @@ USHORT Lock(int fd, bool exclusive) {
   return NO_ERROR;
 }
 
+// What an open hands back: the descriptor, or the code that refused it.
+struct Opened {
+  int fd = -1;
+  USHORT rc = NO_ERROR;
+};
+
+// The process's descriptors as a directory, held open so that a file
+// held by a descriptor that opens nothing is opened by its number alone. A
+// child of a fork opens its own: the one it inherits lists its parent's.
+std::atomic<int> processFds{-1};
+
+int ProcessFds() {
+  if (const int fds = processFds.load(); fds >= 0) return fds;
+  static const bool forks = pthread_atfork(nullptr, nullptr, [] {
+                              if (const int inherited = processFds.exchange(-1); inherited >= 0)
+                                close(inherited);
+                            }) == 0;
+  static_cast<void>(forks);
+  int fds = open("/proc/self/fd", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (int none = -1; fds >= 0 && !processFds.compare_exchange_strong(none, fds)) {
+    close(fds);  // another worker was first
+    fds = none;
+  }
+  return fds;
+}
+
 // The name is looked up once, into a descriptor that opens nothing; the
 // file it holds is then opened through it, so that whatever the name comes
 // to name meanwhile, only the regular file that was looked at is opened.
-USHORT Open(const std::string& path, bool forUpdate, bool locked, int* fd) {
+Opened Open(const std::string& path, bool forUpdate, bool locked,
+            const std::optional<Identity>& read) {
+  Opened opened;
   const int pathFd = open(path.c_str(), O_PATH | O_CLOEXEC);
-  if (pathFd < 0) return LastError();
-  USHORT rc = CheckNamed(pathFd, path, forUpdate);
-  if (rc == NO_ERROR) {
-    const std::string held = "/proc/self/fd/" + std::to_string(pathFd);
-    *fd = open(held.c_str(), (forUpdate ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (*fd < 0) rc = LastError();
+  if (pathFd < 0) return {-1, LastError()};
+  opened.rc = CheckNamed(pathFd, forUpdate, read);
+  if (opened.rc == NO_ERROR) {
+    opened.fd = openat(ProcessFds(), std::to_string(pathFd).c_str(),
+                       (forUpdate ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (opened.fd < 0) opened.rc = LastError();
   }
   close(pathFd);
-  if (rc == NO_ERROR && locked) {
-    rc = Lock(*fd, forUpdate);
-    if (rc != NO_ERROR) close(*fd);
+  if (opened.rc == NO_ERROR && locked) {
+    opened.rc = Lock(opened.fd, forUpdate);
+    if (opened.rc != NO_ERROR) {
+      close(opened.fd);
+      opened.fd = -1;
+    }
   }
-  return rc;
+  return opened;
 }
 
 // Whether the file reads back the instant set, at a stamp's two-second
 // resolution.
 bool ReadsBack(const timespec& present, std::int64_t instant) {
   return present.tv_sec >= instant && present.tv_sec < instant + 2;
+}
+
+// A change of the access and last-write times (futimens: [0], [1]) as a
+// call on the file's volume, and what the file reads back.
+struct TimesChange {
+  // Asked: per time, the instant wanted and the stamp it is, or none for a
+  // time to leave as it is.
+  std::optional<std::int64_t> instants[2];
+  Stamp stamps[2];
+  bool exact[2] = {false, false};  // the instant is the one meant, not just its stamp
+  // Done: what was set, what the file had before and reads back after.
+  bool set[2] = {false, false};
+  timespec times[2]{};
+  timespec found[2]{};
+  timespec present[2]{};
+  bool landed = false;
+  USHORT rc = NO_ERROR;
+};
+
+// Runs on the file's worker. A time left as it is goes back exactly as
+// found, never as UTIME_OMIT: several FUSE drivers then drop the whole
+// change, and SFTP sets the access time to the present.
+void ChangeTimes(int fd, TimesChange& change, const VolumeCallProgress& progress) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    change.rc = LastError();
+    return;
+  }
+  change.found[0] = change.times[0] = st.st_atim;
+  change.found[1] = change.times[1] = st.st_mtim;
+  for (int i = 0; i < 2; ++i) {
+    if (!change.instants[i]) continue;
+    // The same stamp is left alone with its full precision; with its offset
+    // known it must be the same instant too.
+    if (change.stamps[i] == StampOfTime(change.found[i].tv_sec) &&
+        (!change.exact[i] || ReadsBack(change.found[i], *change.instants[i])))
+      continue;
+    change.times[i] = {static_cast<time_t>(*change.instants[i]), 0};
+    change.set[i] = true;
+  }
+  if (!change.set[0] && !change.set[1]) return;
+  if (progress.GivenUp()) return;
+  if (futimens(fd, change.times) != 0) {
+    change.rc = LastError();
+    return;
+  }
+  change.landed = true;
+  // A file system may ignore or round what it was given, and say nothing.
+  if (fstat(fd, &st) != 0) {
+    change.rc = LastError();
+    return;
+  }
+  change.present[0] = st.st_atim;
+  change.present[1] = st.st_mtim;
 }
 
 }  // namespace
@@ -146,10 +283,20 @@ USHORT DosOpen2(PCSZ pszFileName, HFILE* phf, USHORT* pusAction, ULONG /*ulFileS
   OpenFile file;
   if (const USHORT rc = QualifyName(pszFileName, file.path); rc != NO_ERROR) return rc;
   file.forUpdate = access == OPEN_ACCESS_READWRITE;
-  if (const USHORT rc =
-          Open(file.path, file.forUpdate, share == OPEN_SHARE_DENYREADWRITE, &file.fd);
-      rc != NO_ERROR)
-    return rc;
+  const bool locked = share == OPEN_SHARE_DENYREADWRITE;
+  std::optional<Identity> read;
+  if (file.forUpdate && lastRead && lastRead->path == file.path) read = lastRead->identity;
+  auto opened = std::make_shared<Opened>();
+  const USHORT rc = CallOnVolume(
+      file.path, {[path = file.path, forUpdate = file.forUpdate, locked, read, opened](
+                      const VolumeCallProgress&) { *opened = Open(path, forUpdate, locked, read); },
+                  // Nobody takes the file: it closes, and its locks go with it.
+                  [opened] {
+                    if (opened->fd >= 0) close(opened->fd);
+                  }});
+  if (rc != NO_ERROR) return rc;
+  if (opened->rc != NO_ERROR) return opened->rc;
+  file.fd = opened->fd;
   *phf = NewFileHandle(std::move(file));
   *pusAction = FILE_EXISTED;
   return NO_ERROR;
@@ -161,10 +308,23 @@ USHORT DosQFileInfo(HFILE hf, USHORT usInfoLevel, FILESTATUS* pInfo, USHORT cbIn
   if (file == nullptr) return ERROR_INVALID_HANDLE;
   if (usInfoLevel != FIL_STANDARD || pInfo == nullptr || cbInfoBuf < sizeof(FILESTATUS))
     return ERROR_INVALID_PARAMETER;
-  struct statx sx {};
-  if (statx(file->fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME,
-            &sx) != 0)
-    return LastError();
+  struct Read {
+    struct statx sx {};
+    bool readOnlyMount = false;
+    USHORT rc = NO_ERROR;
+  };
+  auto read = std::make_shared<Read>();
+  if (const USHORT rc = CallOnVolume(file->path, {[fd = file->fd, read](const VolumeCallProgress&) {
+                                                    if (StatusOf(fd, read->sx) != 0)
+                                                      read->rc = LastError();
+                                                    else
+                                                      read->readOnlyMount = OnReadOnlyMount(fd);
+                                                  },
+                                                  {}});
+      rc != NO_ERROR)
+    return rc;
+  if (read->rc != NO_ERROR) return read->rc;
+  const struct statx& sx = read->sx;
   ReadZoneIfChanged();
   const Stamp creation =
       (sx.stx_mask & STATX_BTIME) != 0 ? StampOfTime(sx.stx_btime.tv_sec) : Stamp{};
@@ -180,10 +340,10 @@ USHORT DosQFileInfo(HFILE hf, USHORT usInfoLevel, FILESTATUS* pInfo, USHORT cbIn
   status.cbFile = sx.stx_size;
   status.cbFileAlloc = sx.stx_blocks * 512;  // st_blocks counts 512-byte units
   status.attrFile =
-      static_cast<USHORT>((IsReadOnly(OnReadOnlyMount(file->fd), sx.stx_mode) ? FILE_READONLY : 0) |
+      static_cast<USHORT>((IsReadOnly(read->readOnlyMount, sx.stx_mode) ? FILE_READONLY : 0) |
                           (IsHiddenName(SplitLast(file->path).second) ? FILE_HIDDEN : 0));
   std::memcpy(pInfo, &status, sizeof status);
-  lastRead = LastRead{file->path, {makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_ino}};
+  lastRead = LastRead{file->path, IdentityOf(sx)};
   return NO_ERROR;
 }
 
@@ -196,36 +356,35 @@ USHORT DosSetFileInfo(HFILE hf, USHORT usInfoLevel, const FILESTATUS* pInfo, USH
   if (!file->forUpdate) return ERROR_ACCESS_DENIED;
   FILESTATUS wanted{};
   std::memcpy(&wanted, pInfo, sizeof wanted);
-  struct stat st {};
-  if (fstat(file->fd, &st) != 0) return LastError();
   ReadZoneIfChanged();
-  // futimens: [0] the access time, [1] the last-write time. Only the
-  // last-write stamp carries its offset.
-  const Stamp stamps[2] = {{wanted.fdateLastAccess, wanted.ftimeLastAccess},
-                           {wanted.fdateLastWrite, wanted.ftimeLastWrite}};
+  // [0] the access time, [1] the last-write time. Only the last-write stamp
+  // carries its offset.
+  auto change = std::make_shared<TimesChange>();
+  change->stamps[0] = {wanted.fdateLastAccess, wanted.ftimeLastAccess};
+  change->stamps[1] = {wanted.fdateLastWrite, wanted.ftimeLastWrite};
   const SHORT zones[2] = {TIMEZONE_UNDEFINED, wanted.timezoneLastWrite};
-  timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_OMIT}};
-  bool changes = false;
   for (int i = 0; i < 2; ++i) {
-    if (stamps[i].IsZero()) continue;
-    const std::optional<std::int64_t> exact = TimeOfStampAt(stamps[i], zones[i]);
-    const std::optional<std::int64_t> instant = exact ? exact : TimeOfStamp(stamps[i]);
-    if (!instant) return ERROR_INVALID_PARAMETER;  // before anything is written
-    const timespec& present = i == 0 ? st.st_atim : st.st_mtim;
-    // The same stamp is left alone with its full precision; with its offset
-    // known it must be the same instant too.
-    if (stamps[i] == StampOfTime(present.tv_sec) && (!exact || ReadsBack(present, *exact)))
-      continue;
-    times[i] = {static_cast<time_t>(*instant), 0};
-    changes = true;
+    if (change->stamps[i].IsZero()) continue;
+    const std::optional<std::int64_t> exact = TimeOfStampAt(change->stamps[i], zones[i]);
+    change->instants[i] = exact ? exact : TimeOfStamp(change->stamps[i]);
+    change->exact[i] = exact.has_value();
+    if (!change->instants[i]) return ERROR_INVALID_PARAMETER;  // before anything is written
   }
-  if (!changes) return NO_ERROR;
-  if (futimens(file->fd, times) != 0) return LastError();
-  // A file system may ignore or round what it was given, and say nothing.
-  if (fstat(file->fd, &st) != 0) return LastError();
-  const timespec present[2] = {st.st_atim, st.st_mtim};
+  if (!change->instants[0] && !change->instants[1]) return NO_ERROR;
+  // An update given up while it waits may still land once the volume
+  // answers: the times it found then go back, so that a failure leaves the
+  // file as it was.
+  const USHORT rc =
+      CallOnVolume(file->path, {[fd = file->fd, change](const VolumeCallProgress& progress) {
+                                  ChangeTimes(fd, *change, progress);
+                                },
+                                [fd = file->fd, change] {
+                                  if (change->landed) futimens(fd, change->found);
+                                }});
+  if (rc != NO_ERROR) return rc;
+  if (change->rc != NO_ERROR) return change->rc;
   for (int i = 0; i < 2; ++i)
-    if (times[i].tv_nsec != UTIME_OMIT && !ReadsBack(present[i], times[i].tv_sec))
+    if (change->set[i] && !ReadsBack(change->present[i], change->times[i].tv_sec))
       return ERROR_WRITE_FAULT;
   return NO_ERROR;
 }
@@ -234,7 +393,7 @@ USHORT DosClose(HFILE hf) {
   using namespace platform;
   const OpenFile* file = FileOf(hf);
   if (file == nullptr) return ERROR_INVALID_HANDLE;
-  const USHORT rc = close(file->fd) == 0 ? NO_ERROR : LastError();  // the lock goes with it
+  const OpenFile closing = *file;
   openFiles[hf - 1u].reset();
-  return rc;
+  return CloseOnVolume(closing.path, closing.fd);  // the locks go with it
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/mounts.h"
 #include "platform/base/paths.h"
 #include "platform/base/system.h"
 
@@ -64,25 +65,21 @@ bool IsBrowsable(const std::vector<std::string_view>& fields, const std::string&
                      [&](std::string_view place) { return IsWithin(mountPoint, place); });
 }
 
-}  // namespace
-
-std::vector<std::string> DriveRootsOfMountInfo(std::string_view text) {
-  std::vector<std::string> mounts;
+// Each line's fields, and its mount point resolved; lines too short to have
+// one are left out.
+template <typename Take>
+void ForEachMount(std::string_view text, Take take) {
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     const std::vector<std::string_view> fields = Fields(text.substr(0, end));
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    if (fields.size() < 5) continue;
-    const std::string mountPoint = ResolvePath("/", Unescape(fields[4]));
-    if (fields[4].starts_with('/') && IsBrowsable(fields, mountPoint)) mounts.push_back(mountPoint);
+    if (fields.size() < 5 || !fields[4].starts_with('/')) continue;
+    take(fields, ResolvePath("/", Unescape(fields[4])));
   }
-  std::sort(mounts.begin(), mounts.end());
-  mounts.erase(std::unique(mounts.begin(), mounts.end()), mounts.end());
-  mounts.insert(mounts.begin(), "/");
-  return mounts;
 }
 
-std::vector<std::string> SystemDriveRoots() {
+// The mount table as the kernel gives it; reading it asks no volume.
+std::string MountInfo() {
   std::string text;
   const int fd = open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
   if (fd >= 0) {
@@ -91,7 +88,37 @@ std::vector<std::string> SystemDriveRoots() {
       text.append(chunk, static_cast<std::size_t>(n));
     close(fd);
   }
-  return DriveRootsOfMountInfo(text);
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> DriveRootsOfMountInfo(std::string_view text) {
+  std::vector<std::string> mounts;
+  ForEachMount(text, [&](const std::vector<std::string_view>& fields, std::string mountPoint) {
+    if (IsBrowsable(fields, mountPoint)) mounts.push_back(std::move(mountPoint));
+  });
+  std::sort(mounts.begin(), mounts.end());
+  mounts.erase(std::unique(mounts.begin(), mounts.end()), mounts.end());
+  mounts.insert(mounts.begin(), "/");
+  return mounts;
+}
+
+std::vector<std::string> SystemDriveRoots() {
+  return DriveRootsOfMountInfo(MountInfo());
+}
+
+std::string MountPointOfMountInfo(std::string_view text, std::string_view path) {
+  std::string deepest = "/";
+  ForEachMount(text, [&](const std::vector<std::string_view>&, std::string mountPoint) {
+    if (IsWithin(path, mountPoint) && mountPoint.size() > deepest.size())
+      deepest = std::move(mountPoint);
+  });
+  return deepest;
+}
+
+std::string MountPointOf(std::string_view path) {
+  return MountPointOfMountInfo(MountInfo(), path);
 }
 
 }  // namespace platform

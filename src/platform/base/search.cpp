@@ -1,9 +1,12 @@
 // The directory search: the system search handle hands out, one per call,
 // the entries that its first call read. The directory is read whole and
 // closed again at once, so no search ever holds a volume busy, however far
-// the caller goes. An entry's kind comes from readdir where it can; a
-// status call is made only where the kind (links, unknown types) or the
-// read-only bit needs it.
+// the caller goes; the reading is a call on the directory's volume
+// (volume_calls.h). An entry's kind comes from readdir; a status call is
+// made only where readdir cannot tell it (a link, an unknown type), never
+// for a read-only bit, which no list shows: an entry that is a mount point
+// is then never asked, so a volume that does not answer cannot hold up the
+// listing of the directory it is mounted in.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,6 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +25,7 @@
 #include "platform/base/pattern.h"
 #include "platform/base/read_only.h"
 #include "platform/base/return_codes.h"
+#include "platform/base/volume_calls.h"
 #include "platform/dos.h"
 
 namespace platform {
@@ -45,9 +50,11 @@ Search systemSearch;
 
 // The attributes of an entry of a directory, or nothing when the mask leaves
 // it out (or it has gone). A link counts as what it points to; one that
-// points nowhere is a system entry.
+// points nowhere is a system entry. A listing (`listing`) reads no entry's
+// mode: its entries are read-only only on a read-only mount; the look-up of
+// one name reads it.
 std::optional<USHORT> AttributesOf(int dirfd, const char* name, unsigned char type, USHORT mask,
-                                   bool readOnlyMount) {
+                                   bool readOnlyMount, bool listing) {
   USHORT attr = IsHiddenName(name) ? FILE_HIDDEN : FILE_NORMAL;
   if ((attr & ~mask) != 0) return std::nullopt;
   struct stat st {};
@@ -68,10 +75,9 @@ std::optional<USHORT> AttributesOf(int dirfd, const char* name, unsigned char ty
           : type == DT_REG ? FILE_NORMAL
                            : FILE_SYSTEM;
   if ((attr & kExcluding & ~mask) != 0) return std::nullopt;
-  // The mode is looked at only where the mount leaves it open; a link that
-  // points nowhere has none.
+  // A link that points nowhere has no mode.
   const bool modeKnown =
-      readOnlyMount || (!dangling && (stated || fstatat(dirfd, name, &st, 0) == 0));
+      readOnlyMount || (!listing && !dangling && (stated || fstatat(dirfd, name, &st, 0) == 0));
   if (modeKnown && IsReadOnly(readOnlyMount, st.st_mode)) attr |= FILE_READONLY;
   return attr;
 }
@@ -100,12 +106,22 @@ USHORT NextEntry(FILEFINDBUF* found, USHORT* pcSearch) {
   return NO_ERROR;
 }
 
-// Every entry of the directory that the pattern and the mask take, into
-// the search; a failure while reading ends its entries with that code.
-USHORT ReadDirectory(const std::string& dir, const NamePattern& pattern, USHORT mask,
-                     Search& search) {
+// What a call on a directory's volume hands back: the entries found, or
+// the code that refused the directory.
+struct Found {
+  Search search;
+  std::optional<USHORT> attr;  // of the one entry looked up
+  USHORT rc = NO_ERROR;
+};
+
+// Every entry of the directory that the pattern and the mask take; a
+// failure while reading ends its entries with that code.
+void ReadEntries(const std::string& dir, const NamePattern& pattern, USHORT mask, Found& found) {
   DIR* stream = opendir(dir.c_str());
-  if (stream == nullptr) return LastError();
+  if (stream == nullptr) {
+    found.rc = LastError();
+    return;
+  }
   const bool readOnlyMount = OnReadOnlyMount(dirfd(stream));
   for (;;) {
     errno = 0;
@@ -113,32 +129,57 @@ USHORT ReadDirectory(const std::string& dir, const NamePattern& pattern, USHORT 
     if (entry == nullptr) break;
     if (!Fits(entry->d_name) || !pattern.Matches(entry->d_name)) continue;
     if (const auto attr =
-            AttributesOf(dirfd(stream), entry->d_name, entry->d_type, mask, readOnlyMount))
-      search.entries.push_back({entry->d_name, *attr});
+            AttributesOf(dirfd(stream), entry->d_name, entry->d_type, mask, readOnlyMount, true))
+      found.search.entries.push_back({entry->d_name, *attr});
   }
-  if (errno != 0) search.end = LastError();
+  if (errno != 0) found.search.end = LastError();
   closedir(stream);
-  return NO_ERROR;
+}
+
+// The one entry of that name, if the mask takes it.
+void LookUp(const std::string& dir, const std::string& name, USHORT mask, Found& found) {
+  found.rc = ERROR_NO_MORE_FILES;
+  const int dirfd = open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dirfd < 0) {
+    found.rc = LastError();
+    return;
+  }
+  struct stat st {};
+  if (name.empty() || fstatat(dirfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (!name.empty() && errno != ENOENT) found.rc = LastError();
+  } else {
+    found.attr = AttributesOf(dirfd, name.c_str(), DT_UNKNOWN, mask, OnReadOnlyMount(dirfd), false);
+    if (found.attr) found.rc = NO_ERROR;
+  }
+  close(dirfd);
+}
+
+// Reads the directory into the search, as a call on its volume.
+USHORT ReadDirectory(const std::string& dir, const NamePattern& pattern, USHORT mask,
+                     Search& search) {
+  auto found = std::make_shared<Found>();
+  const USHORT rc = CallOnVolume(dir, {[dir, pattern, mask, found](const VolumeCallProgress&) {
+                                         ReadEntries(dir, pattern, mask, *found);
+                                       },
+                                       {}});
+  if (rc != NO_ERROR) return rc;
+  if (found->rc == NO_ERROR) search = std::move(found->search);
+  return found->rc;
 }
 
 // A name without wildcards names one entry; it is looked up, not searched
 // for, and its letters count as they stand.
-USHORT FindExact(const std::string& dir, const std::string& name, USHORT mask, FILEFINDBUF* found,
+USHORT FindExact(const std::string& dir, const std::string& name, USHORT mask, FILEFINDBUF* result,
                  USHORT* pcSearch) {
   if (!Fits(name)) return ERROR_FILENAME_EXCED_RANGE;
-  const int dirfd = open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (dirfd < 0) return LastError();
-  USHORT rc = ERROR_NO_MORE_FILES;
-  struct stat st {};
-  if (name.empty() || fstatat(dirfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-    if (!name.empty() && errno != ENOENT) rc = LastError();
-  } else if (const auto attr =
-                 AttributesOf(dirfd, name.c_str(), DT_UNKNOWN, mask, OnReadOnlyMount(dirfd))) {
-    CopyEntryTo(found, {name, *attr}, pcSearch);
-    rc = NO_ERROR;
-  }
-  close(dirfd);
-  return rc;
+  auto found = std::make_shared<Found>();
+  const USHORT rc = CallOnVolume(
+      JoinPath(dir, name),
+      {[dir, name, mask, found](const VolumeCallProgress&) { LookUp(dir, name, mask, *found); },
+       {}});
+  if (rc != NO_ERROR) return rc;
+  if (found->attr) CopyEntryTo(result, {name, *found->attr}, pcSearch);
+  return found->rc;
 }
 
 USHORT CheckResultBuffer(const FILEFINDBUF* found, USHORT cbBuf, USHORT* pcSearch) {

@@ -1,10 +1,11 @@
 // What the platform asks of the machine it runs on: the clock, the country
 // settings, where the profile lives, message boxes and the bell, the drives,
-// assistive technology. The product installs the real machine
+// waiting for a volume, assistive technology. The product installs the real machine
 // (machine/real_host.cpp); a test installs a host of its own, so nothing in
 // the product can reach a test's answers.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,19 @@ struct MessageBoxRequest {
   USHORT style;
 };
 
+// A call on a volume that has not answered at once, as the host waits for
+// it.
+class VolumeWait {
+ public:
+  virtual ~VolumeWait() = default;
+  // The mount path of the volume, as the user knows it.
+  virtual const std::string& Volume() const = 0;
+  virtual bool Answered() const = 0;
+  // `wake` is called, on the thread the answer comes from, once the call
+  // has answered (at once if it has), and never after the wait ended.
+  virtual void WakeOnAnswer(std::function<void()> wake) = 0;
+};
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -36,6 +50,10 @@ class Host {
   virtual void Alarm(USHORT kind) = 0;
   // The mount paths of the drives, drive 1 first.
   virtual std::vector<std::string> DriveRoots() = 0;
+
+  // Keeps the window system going while a call waits on a volume, until it
+  // answers (true) or the user gives up waiting (false).
+  virtual bool WaitForVolume(VolumeWait& wait) = 0;
 
   // Assistive technology: whether any listens to what windows tell it of
   // their text, and telling it a change.

@@ -1,7 +1,7 @@
 // The real host, assembled from the machine's own services where they live:
 // the clock, the locale, the profile's place and the mounts in base, the
-// message box and the bell in the window system, the accessibility bus
-// through Qt.
+// message box, the bell and the wait for a volume in the window system, the
+// accessibility bus through Qt.
 #include "platform/machine/real_host.h"
 
 #include <QAccessible>
@@ -9,9 +9,13 @@
 #include "platform/base/system.h"
 #include "platform/machine.h"
 #include "platform/window/msgbox.h"
+#include "platform/window/volume_wait.h"
 
 namespace platform {
 namespace {
+
+// A wait the user notices: then the box names the volume.
+constexpr int kNoticeableWaitMs = 1000;
 
 class SystemHost final : public Host {
  public:
@@ -21,6 +25,7 @@ class SystemHost final : public Host {
   USHORT MessageBox(const MessageBoxRequest& request) override { return ShowMessageBox(request); }
   void Alarm(USHORT) override { Beep(); }
   std::vector<std::string> DriveRoots() override { return SystemDriveRoots(); }
+  bool WaitForVolume(VolumeWait& wait) override { return WaitInLoop(wait, kNoticeableWaitMs); }
   bool AssistiveTechnologyListens() override { return QAccessible::isActive(); }
   void TellAssistiveTechnology(QAccessibleTextUpdateEvent& event) override {
     QAccessible::updateAccessibility(&event);

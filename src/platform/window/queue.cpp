@@ -4,6 +4,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <deque>
 
 #include "platform/window/queue.h"
@@ -50,6 +51,21 @@ ULONG Now() {
 // due, is taken (Message); else Nothing.
 enum class Turn { Nothing, Sent, Message };
 
+// A paint that is due.
+bool TakePaint(QMSG& qmsg) {
+  auto& q = queue();
+  while (!q.invalid.empty()) {
+    const HWND hwnd = q.invalid.front();
+    q.invalid.erase(q.invalid.begin());
+    const Window* w = FindWindow(hwnd);
+    if (w && w->invalid) {
+      qmsg = {hwnd, WM_PAINT, MPVOID, MPVOID, Now(), {0, 0}};
+      return true;
+    }
+  }
+  return false;
+}
+
 Turn TakeTurn(QMSG& qmsg) {
   auto& q = queue();
   if (!q.messages.empty()) {
@@ -62,16 +78,20 @@ Turn TakeTurn(QMSG& qmsg) {
     qmsg = next.qmsg;
     return Turn::Message;
   }
-  while (!q.invalid.empty()) {
-    const HWND hwnd = q.invalid.front();
-    q.invalid.erase(q.invalid.begin());
-    const Window* w = FindWindow(hwnd);
-    if (w && w->invalid) {
-      qmsg = {hwnd, WM_PAINT, MPVOID, MPVOID, Now(), {0, 0}};
-      return Turn::Message;
-    }
-  }
-  return Turn::Nothing;
+  return TakePaint(qmsg) ? Turn::Message : Turn::Nothing;
+}
+
+// A timer's message, wherever it stands in the queue, or else a paint that
+// is due; false when there is neither.
+bool TakeTimerOrPaint(QMSG& qmsg) {
+  auto& q = queue();
+  const auto timer = std::find_if(q.messages.begin(), q.messages.end(), [](const Queued& m) {
+    return !m.send && m.qmsg.msg == WM_TIMER;
+  });
+  if (timer == q.messages.end()) return TakePaint(qmsg);
+  qmsg = timer->qmsg;
+  q.messages.erase(timer);
+  return true;
 }
 
 }  // namespace
@@ -151,6 +171,16 @@ void RunModalLoop(HWND modal, const std::function<bool()>& ended) {
       return;
     }
     WinDispatchMsg(NULLHANDLE, &qmsg);
+  }
+}
+
+void RunWaitingLoop(const std::function<bool()>& ended) {
+  QMSG qmsg{};
+  while (!ended()) {
+    if (TakeTimerOrPaint(qmsg))
+      WinDispatchMsg(NULLHANDLE, &qmsg);
+    else
+      ProcessQtEvents(QEventLoop::WaitForMoreEvents);
   }
 }
 

@@ -32,6 +32,12 @@ void SendFromLoop(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2, std::shared_ptr
 // (NULLHANDLE: none), as the idle hooks are told.
 void RunModalLoop(HWND modal, const std::function<bool()>& ended);
 
+// The loop while a call waits on a volume, until `ended`: Qt's events, and
+// of the queue only the timers' messages and the paints, so that the clock
+// goes on and windows repaint; every other message stays queued, in its
+// order, for the loop that comes after.
+void RunWaitingLoop(const std::function<bool()>& ended);
+
 // Posts WM_COMMAND with the command's id and its source (CMDSRC_*).
 void PostCommand(HWND hwnd, USHORT id, USHORT source);
 
