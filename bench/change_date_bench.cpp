@@ -2,14 +2,19 @@
 // seven texts set, the views caught up; offscreen, so nothing is mapped or
 // drawn on a display: bench/change_date.sh times what a user waits for,
 // from Return in the chooser to the dialog painted), and one file's status
-// read and written back beside the least a tool that is given a path can
-// do for it: open, lock, fstat, futimens, close. Then a set of 10,000
+// read and written back beside three floors: the least a tool given a path
+// does to stamp it (open, lock, fstat, futimens, close), which only writes;
+// the least that reads the status and then writes it, like for like; and
+// the very system calls of the read and the write, issued directly, which
+// leave the program's own work between them. Then a set of 10,000
 // files on tmpfs given the first one's stamp, from the decision to the
 // account, beside each of them read and written back in turn.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -141,6 +146,84 @@ void BM_OpenLockFstatFutimensClose(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenLockFstatFutimensClose)->Unit(benchmark::kMicrosecond);
+
+// Like for like: the status read (open to read, a shared lock, statx for
+// the birth time, close), then written as the floor above writes it.
+void BM_ToolReadThenWrite(benchmark::State& state) {
+  const std::string& path = BenchFile();
+  timespec times[2] = {{0, UTIME_OMIT}, {660000000, 0}};
+  for (auto _ : state) {
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 || flock(fd, LOCK_SH | LOCK_NB) != 0) state.SkipWithError("read open failed");
+    struct statx sx {};
+    if (statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
+      state.SkipWithError("statx failed");
+    close(fd);
+    fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0) state.SkipWithError("update open failed");
+    struct stat st {};
+    if (fstat(fd, &st) != 0) state.SkipWithError("fstat failed");
+    times[1].tv_sec ^= 120;
+    if (futimens(fd, times) != 0) state.SkipWithError("futimens failed");
+    close(fd);
+  }
+}
+BENCHMARK(BM_ToolReadThenWrite)->Unit(benchmark::kMicrosecond);
+
+// The system calls ReadFileStatus and WriteFileStatus make, in their order
+// (as strace shows them), with nothing between: the name looked up without
+// opening it, checked and opened through /proc/self/fd, both kinds of lock,
+// the status with its file system, the zone's watch asked, and the stamp
+// set and read back. Keep it in step with the platform.
+void BM_TheirSystemCallsDirectly(benchmark::State& state) {
+  const std::string& path = BenchFile();
+  const int zoneWatch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (zoneWatch < 0 || inotify_add_watch(zoneWatch, "/etc", IN_CREATE | IN_DELETE) < 0)
+    state.SkipWithError("no watch");
+  char events[4096];
+  timespec times[2] = {{0, UTIME_OMIT}, {660000000, 0}};
+  const auto lookUp = [&] {
+    const int pathFd = open(path.c_str(), O_PATH | O_CLOEXEC);
+    struct stat st {};
+    if (pathFd < 0 || fstat(pathFd, &st) != 0) state.SkipWithError("look-up failed");
+    return pathFd;
+  };
+  const auto openThrough = [&](int pathFd, int flags) {
+    const std::string proc = "/proc/self/fd/" + std::to_string(pathFd);
+    const int fd = open(proc.c_str(), flags | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    close(pathFd);
+    return fd;
+  };
+  for (auto _ : state) {
+    int fd = openThrough(lookUp(), O_RDONLY);
+    flock(fd, LOCK_SH | LOCK_NB);
+    struct flock record {};
+    record.l_type = F_RDLCK;
+    fcntl(fd, F_OFD_SETLK, &record);
+    struct statx sx {};
+    statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME, &sx);
+    if (read(zoneWatch, events, sizeof events) > 0) state.SkipWithError("the zone changed");
+    struct statfs fs {};
+    fstatfs(fd, &fs);
+    close(fd);
+
+    const int pathFd = lookUp();
+    fstatfs(pathFd, &fs);
+    fd = openThrough(pathFd, O_RDWR);
+    flock(fd, LOCK_EX | LOCK_NB);
+    record.l_type = F_WRLCK;
+    fcntl(fd, F_OFD_SETLK, &record);
+    struct stat st {};
+    fstat(fd, &st);
+    if (read(zoneWatch, events, sizeof events) > 0) state.SkipWithError("the zone changed");
+    times[1].tv_sec ^= 120;
+    if (futimens(fd, times) != 0) state.SkipWithError("futimens failed");
+    fstat(fd, &st);
+    close(fd);
+  }
+  close(zoneWatch);
+}
+BENCHMARK(BM_TheirSystemCallsDirectly)->Unit(benchmark::kMicrosecond);
 
 // 10,000 files on a tmpfs (DAYLOOM_BENCH_TMPFS, else /dev/shm), made once and
 // removed at exit; every file is written with its own stamp in each pass.

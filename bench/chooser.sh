@@ -2,26 +2,35 @@
 # The file chooser as a user waits for it, on the real binary: from Ctrl+D
 # over the calendar (a real key press, XTEST) to the chooser's lists drawn
 # (the last damage of the new window before it stays quiet for 250 ms),
-# over directories of 1,000 / 10,000 / 30,000 / 100,000 entries
+# over directories of 1,000 / 10,000 / 30,000 / 100,000 / 300,000 entries
 # (bench/chooser_tree.h: names outside ASCII, 1 % subdirectories, 2 %
-# hidden; 100,000 lies past what a list holds). Beside it, in the same
-# round:
+# hidden; 100,000 and 300,000 lie past what a list holds). Beside it, in
+# the same round:
 #   fixed  the same over an empty directory: the dialog's own cost;
-#   floor  bench/chooser_floor.cpp's readdir + one fstatat per entry +
-#          skipping hidden names + one sort with the list's comparison,
-#          timed inside its process.
+#   floor  bench/chooser_floor.cpp's readdir (a status call only for an
+#          entry whose kind it does not tell) + skipping hidden names +
+#          each list's alphabetically first 32,767
+#          names in the list's order, as the list keeps them, timed
+#          inside its process.
 # Ratios, pair by pair: the chooser against the floor plus the fixed cost,
 # and the part that grows (chooser less fixed) against the floor alone.
 # Each run also reads the program's private dirty memory and RSS before
-# Ctrl+D and after Escape has closed the chooser.
+# Ctrl+D and after Escape has closed the chooser. Last, one process opens
+# and closes the chooser CHOOSER_REPEATS times (100 unless told) over
+# 100,000 entries: its private dirty memory before, after the first
+# closing and after the last, so that what each further opening costs
+# shows.
 # First, once per size and with the accessibility bus on, the lists are
 # read as a screen reader reads them and checked against the floor's: the
 # counts, the first names in order (the alphabetically first, past a
 # list's 32,767 items too), and past the cap the note after the last file.
-# Usage: bench/chooser.sh [runs] [build dir]; CHOOSER_SIZES="1000 ..." to choose
+# Usage: bench/chooser.sh [runs] [build dir]; CHOOSER_SIZES="1000 ..." and
+# CHOOSER_REPEATS to choose (CHOOSER_REPEATS=0 leaves the last part out)
 set -euo pipefail
 runs=${1:-11}
-read -r -a sizes <<<"${CHOOSER_SIZES:-1000 10000 30000 100000}"
+read -r -a sizes <<<"${CHOOSER_SIZES:-1000 10000 30000 100000 300000}"
+repeats=${CHOOSER_REPEATS:-100}
+repeat_size=100000
 source "$(dirname "$0")/lib.sh"
 bench_start "${2:-}"
 title="Choose File to Datestamp"
@@ -30,6 +39,9 @@ shown=5
 
 mkdir "$work/trees" "$work/trees/empty"
 for n in "${sizes[@]}"; do "$chooser_floor" make "$work/trees/$n" "$n"; done
+if ((repeats > 0)) && [[ ! -d $work/trees/$repeat_size ]]; then
+  "$chooser_floor" make "$work/trees/$repeat_size" "$repeat_size"
+fi
 
 # One opening of the chooser in a directory: the figures of paint_watch.
 open_chooser() {
@@ -114,3 +126,16 @@ for n in "${sizes[@]}"; do
   awk '{print $5 / 1024, $4 / 1024}' "$work/rounds-$n" | summarize "dirty after / before" MiB
   awk '{print $7 / 1024, $6 / 1024}' "$work/rounds-$n" | summarize "RSS after / before" MiB
 done
+
+if ((repeats > 0)); then
+  echo "== Private dirty memory over $repeats openings in one process, $repeat_size entries"
+  open_close=(press ctrl+d drawn chooser "$title" press Escape closed)
+  steps=(memory before "${open_close[@]}" memory first)
+  for _ in $(seq $((repeats - 1))); do steps+=("${open_close[@]}"); done
+  out=$(cd "$work/trees/$repeat_size" && run_watch steps "${steps[@]}" memory last -- "$dayloom")
+  before=$(figure before_private_dirty_kb "$out") first=$(figure first_private_dirty_kb "$out")
+  last=$(figure last_private_dirty_kb "$out")
+  printf 'before %d kB, after the first %d kB, after the last %d kB: %+.2f kB an opening after the first\n' \
+    "$before" "$first" "$last" "$(awk -v a="$first" -v b="$last" -v n="$repeats" \
+      'BEGIN {print (n > 1 ? (b - a) / (n - 1) : 0)}')"
+fi

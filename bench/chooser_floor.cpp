@@ -1,9 +1,11 @@
 // The least the chooser's opening can cost: read the directory, skip the
 // hidden names, classify each entry by the kind the directory gives it (a
-// status call only where it gives none), and sort the
-// files and the directories once each in the list's own order. Its work is
-// timed inside, from before the directory is opened to after the sorts, so
-// that the process's own start is no part of it.
+// status call only where it gives none), and put the files and the
+// directories in the list's own order, each list keeping its alphabetically
+// first 32,767 names as the list does (the first found by a partial sort,
+// then sorted). Its work is timed inside, from before the directory is
+// opened to after the sorts, so that the process's own start is no part of
+// it.
 //
 //   chooser_floor make DIR ENTRIES   makes DIR and fills it (bench/chooser_tree.h)
 //   chooser_floor DIR [FIRST]        floor_ms, files, directories; with FIRST,
@@ -31,9 +33,17 @@ double NowMs() {
   return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
+// What a list holds.
+constexpr std::size_t kListCap = 32767;
+
+// The first kListCap names in the list's order, the rest dropped.
 void SortAsTheList(std::vector<std::string>& names) {
-  std::sort(names.begin(), names.end(),
-            [](const auto& a, const auto& b) { return platform::CompareListText(a, b) < 0; });
+  const auto before = [](const auto& a, const auto& b) {
+    return platform::CompareListText(a, b) < 0;
+  };
+  const auto kept = names.begin() + static_cast<std::ptrdiff_t>(std::min(names.size(), kListCap));
+  if (kept != names.end()) std::nth_element(names.begin(), kept, names.end(), before);
+  std::sort(names.begin(), kept, before);
 }
 
 int Floor(const char* dir, int first) {
@@ -55,10 +65,11 @@ int Floor(const char* dir, int first) {
     (directory ? directories : files).emplace_back(entry->d_name);
   }
   closedir(stream);
+  const std::size_t fileCount = files.size();
   SortAsTheList(files);
   SortAsTheList(directories);
   const double end = NowMs();
-  std::printf("floor_ms %.3f\nfiles %zu\ndirectories %zu\n", end - start, files.size(),
+  std::printf("floor_ms %.3f\nfiles %zu\ndirectories %zu\n", end - start, fileCount,
               directories.size());
   for (int i = 0; i < first && i < static_cast<int>(files.size()); ++i)
     std::printf("first %s\n", files[static_cast<std::size_t>(i)].c_str());

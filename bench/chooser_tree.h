@@ -50,7 +50,7 @@ inline bool Make(const std::string& dir, int entries) {
     const unsigned n = random() % 1000000;
     char name[128];
     if (i % 100 == 1) {
-      std::snprintf(name, sizeof name, "%s/%s album %06u", dir.c_str(), word, n);
+      std::snprintf(name, sizeof name, "%s/%s album %06u-%d", dir.c_str(), word, n, i);
       if (mkdir(name, 0755) != 0) return false;
       continue;
     }

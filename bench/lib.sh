@@ -11,6 +11,7 @@ bench_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # then makes the work directory and starts the display.
 bench_start() {
   local build=${1:-"$bench_root/build/release"}
+  build=$(cd "$build" && pwd)  # the scripts run programs from other directories
   dayloom="$build/dayloom"
   bare="$build/bench/bare_window"
   label_clock="$build/bench/label_clock"

@@ -41,6 +41,10 @@
 //                    (/proc/PID/smaps_rollup)
 //     run COMMAND    runs COMMAND (through sh) while the program stays as
 //                    it is, e.g. to read what it shows; fails if it fails
+//   paint_watch exit -- PROGRAM [ARG...]
+//     A program that ends by itself (a peer such as touch), with no
+//     display: exit_ms  from exec until it has ended; fails unless its
+//     exit status is 0.
 //
 // Several may watch one display at once: a window counts as the program's
 // when its _NET_WM_PID says so. Their windows must not overlap, since
@@ -356,17 +360,18 @@ class Watch {
     windows_.insert(e.window);
   }
 
+  // A window is told apart by its _NET_WM_PID, which some programs (Xt's)
+  // set only once the window is up: one without it yet is asked again.
   bool Ours(xcb_window_t window) {
-    auto [it, added] = owned_.try_emplace(window, false);
-    if (added) {
-      auto* reply = xcb_get_property_reply(
-          c_, xcb_get_property(c_, 0, window, pidAtom_, XCB_ATOM_CARDINAL, 0, 1), nullptr);
-      if (reply && xcb_get_property_value_length(reply) == 4)
-        it->second =
-            *static_cast<uint32_t*>(xcb_get_property_value(reply)) == static_cast<uint32_t>(pid_);
-      std::free(reply);
-    }
-    return it->second;
+    if (const auto known = owned_.find(window); known != owned_.end()) return known->second;
+    auto* reply = xcb_get_property_reply(
+        c_, xcb_get_property(c_, 0, window, pidAtom_, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+    const bool told = reply && xcb_get_property_value_length(reply) == 4;
+    const bool ours = told && *static_cast<uint32_t*>(xcb_get_property_value(reply)) ==
+                                  static_cast<uint32_t>(pid_);
+    std::free(reply);
+    if (told) owned_[window] = ours;
+    return ours;
   }
 
   xcb_connection_t* c_ = nullptr;
@@ -597,13 +602,26 @@ int Steps(char** steps, char** argv) {
   return 0;
 }
 
+int Exit(char** argv) {
+  const double start = NowMs();
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) Fail("cannot start");
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) Fail("cannot wait for the program");
+  const double end = NowMs();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail("the program failed");
+  std::printf("exit_ms %.3f\n", end - start);
+  return 0;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: paint_watch first -- PROGRAM [ARG...]\n"
                "       paint_watch resize COUNT -- PROGRAM [ARG...]\n"
                "       paint_watch maximise COUNT -- PROGRAM [ARG...]\n"
                "       paint_watch idle SECONDS -- PROGRAM [ARG...]\n"
-               "       paint_watch steps STEP... -- PROGRAM [ARG...]\n");
+               "       paint_watch steps STEP... -- PROGRAM [ARG...]\n"
+               "       paint_watch exit -- PROGRAM [ARG...]\n");
   return 2;
 }
 
@@ -612,6 +630,8 @@ int Usage() {
 int main(int argc, char** argv) {
   if (argc >= 4 && std::strcmp(argv[1], "first") == 0 && std::strcmp(argv[2], "--") == 0)
     return First(argv + 3);
+  if (argc >= 4 && std::strcmp(argv[1], "exit") == 0 && std::strcmp(argv[2], "--") == 0)
+    return Exit(argv + 3);
   if (argc >= 4 && std::strcmp(argv[1], "steps") == 0) {
     for (int i = 2; i < argc - 1; ++i) {
       if (std::strcmp(argv[i], "--") != 0) continue;

@@ -39,8 +39,9 @@ StampFailure QueryFileStatus(PCSZ pszName, FILESTATUS* pAsRead, FILESTATUS* pSta
   HFILE hf = 0;
   if (const USHORT rc = OpenFile(pszName, kReadMode, &hf); rc != NO_ERROR)
     return {StampStep::kOpenToRead, rc};
-  if (pAsRead != nullptr) DosQFileInfo(hf, FIL_STANDARD, pAsRead, sizeof(FILESTATUS));
+  // Read once: the status as read is a copy of the one to be edited.
   const USHORT rc = DosQFileInfo(hf, FIL_STANDARD, pStatus, sizeof(FILESTATUS));
+  if (pAsRead != nullptr) *pAsRead = *pStatus;
   DosClose(hf);
   return rc == NO_ERROR ? StampFailure{} : StampFailure{StampStep::kQuery, rc};
 }

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <QLocale>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -67,6 +71,53 @@ TEST_F(DosTest, LocalTimeOfAnInstantAcrossDaylightSavingChanges) {
     };
     EXPECT_EQ(fields(dt), fields(c.local));
   }
+}
+
+// With TZ unset, local time is read in the zone of /etc/localtime. Run in
+// a process of its own, with a /etc of its own in a mount namespace of its
+// own (root only): the zone is Berlin; a mount over the zone file makes
+// it read as Tokyo without the file system telling of a change, which a
+// reading that looked at the file each time would see; then the name is
+// moved to New York's file, as a change of zone does, and the next reading
+// is in New York.
+TEST(LocalZone, TheZoneFileIsReadAgainOnlyWhenItChanges) {
+  if (geteuid() != 0) GTEST_SKIP() << "a /etc of its own needs root";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto minutesWest = [] {
+    std::tm utc{};
+    strptime("2025-01-15 12:00:00", "%Y-%m-%d %H:%M:%S", &utc);
+    return platform::LocalDateTime(timegm(&utc), 0).timezone;
+  };
+  const auto check = [&](const char* what, int wanted) {
+    const int got = minutesWest();
+    if (got == wanted) return;
+    std::fprintf(stderr, "%s: %d minutes west, not %d\n", what, got, wanted);
+    std::exit(1);
+  };
+  const auto must = [](bool done, const char* what) {
+    if (done) return;
+    std::perror(what);
+    std::exit(2);
+  };
+  EXPECT_EXIT(
+      {
+        must(unshare(CLONE_NEWNS) == 0, "unshare");
+        must(mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0, "private mounts");
+        must(mount("dayloom-etc", "/etc", "tmpfs", 0, "mode=0755") == 0, "a /etc of its own");
+        must(symlink("/usr/share/zoneinfo/Europe/Berlin", "/etc/localtime") == 0, "Berlin");
+        unsetenv("TZ");
+        check("Berlin", -60);
+        must(mount("/usr/share/zoneinfo/Asia/Tokyo", "/usr/share/zoneinfo/Europe/Berlin", nullptr,
+                   MS_BIND, nullptr) == 0,
+             "Tokyo over Berlin");
+        check("the zone file, looked at again though nothing said it changed", -60);
+        must(symlink("/usr/share/zoneinfo/America/New_York", "/etc/localtime.new") == 0 &&
+                 rename("/etc/localtime.new", "/etc/localtime") == 0,
+             "New York");
+        check("the zone after /etc/localtime changed", 300);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 COUNTRYINFO CountryOf(const char* locale) {

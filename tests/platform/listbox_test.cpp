@@ -31,7 +31,7 @@ using platform_testing::MessageRecord;
 
 std::vector<std::string> Contents(const ListItems& items) {
   std::vector<std::string> out;
-  for (std::size_t i = 0; i < items.size(); ++i) out.push_back(items.at(i));
+  for (std::size_t i = 0; i < items.size(); ++i) out.emplace_back(items.at(i));
   return out;
 }
 

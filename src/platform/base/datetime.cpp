@@ -2,6 +2,7 @@
 #include <time.h>
 
 #include "platform/base/system.h"
+#include "platform/base/zone.h"
 #include "platform/dos.h"
 #include "platform/host/host.h"
 
@@ -16,7 +17,7 @@ DATETIME SystemDateTime() {
 DATETIME LocalDateTime(std::int64_t seconds, long nanoseconds) {
   const time_t t = static_cast<time_t>(seconds);
   tm local{};
-  tzset();  // localtime_r alone may keep a zone read earlier
+  ReadZoneIfChanged();  // localtime_r alone keeps the zone it read first
   localtime_r(&t, &local);
   DATETIME dt{};
   dt.hours = static_cast<UCHAR>(local.tm_hour);

@@ -27,6 +27,7 @@
 #include "platform/base/return_codes.h"
 #include "platform/base/stamps.h"
 #include "platform/base/volume_calls.h"
+#include "platform/base/zone.h"
 #include "platform/dos.h"
 
 // A mount id that is never handed out again (Linux 6.8); Debian 12's
@@ -324,7 +325,7 @@ USHORT DosQFileInfo(HFILE hf, USHORT usInfoLevel, FILESTATUS* pInfo, USHORT cbIn
     return rc;
   if (read->rc != NO_ERROR) return read->rc;
   const struct statx& sx = read->sx;
-  tzset();
+  ReadZoneIfChanged();
   const Stamp creation =
       (sx.stx_mask & STATX_BTIME) != 0 ? StampOfTime(sx.stx_btime.tv_sec) : Stamp{};
   const Stamp access = StampOfTime(sx.stx_atime.tv_sec);
@@ -355,7 +356,7 @@ USHORT DosSetFileInfo(HFILE hf, USHORT usInfoLevel, const FILESTATUS* pInfo, USH
   if (!file->forUpdate) return ERROR_ACCESS_DENIED;
   FILESTATUS wanted{};
   std::memcpy(&wanted, pInfo, sizeof wanted);
-  tzset();
+  ReadZoneIfChanged();
   // [0] the access time, [1] the last-write time. Only the last-write stamp
   // carries its offset.
   auto change = std::make_shared<TimesChange>();

@@ -1,5 +1,5 @@
 // Instants as packed local dates and times, and back. Both read the zone
-// the C library holds: callers run tzset() first.
+// the C library holds: callers run ReadZoneIfChanged() first.
 #pragma once
 
 #include <cstdint>

@@ -288,7 +288,7 @@ void SelectionChanged(HWND hwnd, ListBoxState& state) {
   QueueCatchUp(hwnd, state);
 }
 
-void NoteWidest(ListBoxState& state, const std::string& text) {
+void NoteWidest(ListBoxState& state, std::string_view text) {
   const std::size_t length = CharacterCount(text);
   if (length <= state.widestLength) return;
   state.widest = text;
@@ -346,9 +346,9 @@ std::optional<std::size_t> PositionFor(const ListItems& items, LONG where, std::
 
 // One item in at `pos`; the selection and the descriptions keep to their
 // items.
-void InsertAt(ListBoxState& state, std::size_t pos, std::string item) {
+void InsertAt(ListBoxState& state, std::size_t pos, std::string_view item) {
   NoteWidest(state, item);
-  state.items->insert(pos, std::move(item));
+  state.items->insert(pos, item);
   MoveDescriptions(state, pos, 1);
   if (state.selection != kNone && static_cast<std::size_t>(state.selection) >= pos)
     ++state.selection;
@@ -357,10 +357,10 @@ void InsertAt(ListBoxState& state, std::size_t pos, std::string item) {
 // LM_INSERTITEM: mp1 where, mp2 the text.
 MRESULT InsertItem(HWND hwnd, ListBoxState& state, SHORT where, PCSZ text) {
   if (state.items->size() >= kMaxItems) return MRFROMLONG(LIT_MEMERROR);
-  std::string item = text ? text : "";
+  const std::string_view item = text ? text : "";
   const auto pos = PositionFor(*state.items, where, item);
   if (!pos) return MRFROMLONG(LIT_ERROR);
-  InsertAt(state, *pos, std::move(item));
+  InsertAt(state, *pos, item);
   ItemsChanged(hwnd, state);
   return MRFROMLONG(static_cast<LONG>(*pos));
 }
@@ -369,8 +369,8 @@ MRESULT InsertItem(HWND hwnd, ListBoxState& state, SHORT where, PCSZ text) {
 // descending: each text's sort key is worked out once, and the texts are
 // sorted once, instead of each text's place being looked for among the
 // others.
-std::vector<std::string> FirstInListOrder(const PCSZ* texts, std::size_t count, std::size_t room,
-                                          bool descending) {
+std::vector<std::string_view> FirstInListOrder(const PCSZ* texts, std::size_t count,
+                                               std::size_t room, bool descending) {
   struct Keyed {
     std::string_view key;
     std::string_view text;
@@ -394,7 +394,7 @@ std::vector<std::string> FirstInListOrder(const PCSZ* texts, std::size_t count, 
   const auto end = keyed.begin() + static_cast<std::ptrdiff_t>(std::min(room, count));
   if (end != keyed.end()) std::nth_element(keyed.begin(), end, keyed.end(), before);
   std::sort(keyed.begin(), end, before);
-  std::vector<std::string> first;
+  std::vector<std::string_view> first;
   first.reserve(static_cast<std::size_t>(end - keyed.begin()));
   for (auto k = keyed.begin(); k != end; ++k) first.emplace_back(k->text);
   return first;
@@ -410,16 +410,14 @@ MRESULT InsertItems(HWND hwnd, ListBoxState& state, const LBOXINFO* info, const 
   const std::size_t room = std::min(count, kMaxItems - items.size());
   if (room == 0) return 0;
   if (IsSorted(where)) {
-    std::vector<std::string> sorted =
+    const std::vector<std::string_view> sorted =
         FirstInListOrder(texts, count, room, where == LIT_SORTDESCENDING);
     if (items.empty()) {  // a refill: no place to look for
-      for (const std::string& item : sorted) NoteWidest(state, item);
-      items.append(std::move(sorted));
+      for (const std::string_view item : sorted) NoteWidest(state, item);
+      items.append(sorted);
     } else {
-      for (std::string& item : sorted) {
-        const std::size_t pos = *PositionFor(items, where, item);
-        InsertAt(state, pos, std::move(item));
-      }
+      for (const std::string_view item : sorted)
+        InsertAt(state, *PositionFor(items, where, item), item);
     }
   } else {
     const std::size_t pos = *PositionFor(items, where, {});
@@ -485,7 +483,7 @@ MRESULT QueryItemText(const ListBoxState& state, SHORT pos, SHORT cch, char* buf
   if (!buffer || cch <= 0) return 0;
   buffer[0] = '\0';
   if (pos < 0 || static_cast<std::size_t>(pos) >= state.items->size()) return 0;
-  const std::string& text = state.items->at(static_cast<std::size_t>(pos));
+  const std::string_view text = state.items->at(static_cast<std::size_t>(pos));
   const std::size_t n = std::min(text.size(), static_cast<std::size_t>(cch - 1));
   std::memcpy(buffer, text.data(), n);
   buffer[n] = '\0';
@@ -494,10 +492,10 @@ MRESULT QueryItemText(const ListBoxState& state, SHORT pos, SHORT cch, char* buf
 
 MRESULT SetItemText(HWND hwnd, ListBoxState& state, SHORT pos, PCSZ text) {
   if (pos < 0 || static_cast<std::size_t>(pos) >= state.items->size()) return FALSE;
-  std::string item = text ? text : "";
+  const std::string_view item = text ? text : "";
   NoteWidest(state, item);
   state.widestStale = true;
-  state.items->set(static_cast<std::size_t>(pos), std::move(item));
+  state.items->set(static_cast<std::size_t>(pos), item);
   ItemsChanged(hwnd, state);
   return TRUE;
 }

@@ -2,11 +2,14 @@
 // position. They are kept in blocks of one to two hundred, with the blocks'
 // counts in a Fenwick tree: inserting at a position, or in sorted order,
 // costs a few steps through the tree and a move inside one block instead of
-// a move of the whole list.
+// a move of the whole list. Their bytes come from a pool of the list's own,
+// which gives its memory back whole when the list is emptied or goes.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
+#include <memory_resource>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,21 +33,25 @@ class ListItems {
  public:
   static constexpr std::size_t kBlockSize = 128;
 
+  ListItems() = default;
+  ListItems(const ListItems&) = delete;
+  ListItems& operator=(const ListItems&) = delete;
+
   std::size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
 
-  const std::string& at(std::size_t pos) const {
+  std::string_view at(std::size_t pos) const {
     auto [block, offset] = locate(pos);
     return blocks_[block][offset];
   }
 
-  void set(std::size_t pos, std::string text) {
+  void set(std::size_t pos, std::string_view text) {
     auto [block, offset] = locate(pos);
-    blocks_[block][offset] = std::move(text);
+    blocks_[block][offset].assign(text);
   }
 
   // Inserts before `pos` (pos == size() appends); returns pos.
-  std::size_t insert(std::size_t pos, std::string text) {
+  std::size_t insert(std::size_t pos, std::string_view text) {
     if (blocks_.empty()) {
       blocks_.emplace_back();
       rebuildCounts();
@@ -52,7 +59,7 @@ class ListItems {
     auto [block, offset] =
         pos == count_ ? std::pair{blocks_.size() - 1, blocks_.back().size()} : locate(pos);
     auto& items = blocks_[block];
-    items.insert(items.begin() + static_cast<std::ptrdiff_t>(offset), std::move(text));
+    items.insert(items.begin() + static_cast<std::ptrdiff_t>(offset), Item(text, &pool_));
     ++count_;
     addToCount(block, 1);
     if (items.size() >= 2 * kBlockSize) split(block);
@@ -61,12 +68,12 @@ class ListItems {
 
   // Appends `texts` in their order, a block at a time: what filling an
   // empty list in one go costs.
-  void append(std::vector<std::string> texts) {
+  void append(std::span<const std::string_view> texts) {
     for (std::size_t first = 0; first < texts.size(); first += kBlockSize) {
-      const auto from = texts.begin() + static_cast<std::ptrdiff_t>(first);
-      const auto to =
-          texts.begin() + static_cast<std::ptrdiff_t>(std::min(first + kBlockSize, texts.size()));
-      blocks_.emplace_back(std::make_move_iterator(from), std::make_move_iterator(to));
+      auto& items = blocks_.emplace_back();
+      const std::size_t last = std::min(first + kBlockSize, texts.size());
+      items.reserve(last - first);
+      for (std::size_t i = first; i < last; ++i) items.emplace_back(texts[i], &pool_);
     }
     count_ += texts.size();
     rebuildCounts();
@@ -75,7 +82,7 @@ class ListItems {
   // The position at which `text` goes to keep an ascending (or descending)
   // list in order: after every item that compares equal.
   std::size_t sortedPosition(std::string_view text, bool descending = false) const {
-    auto before = [&](const std::string& item) {  // item stays before text
+    auto before = [&](const Item& item) {  // item stays before text
       const int c = CompareListText(item, text);
       return descending ? c >= 0 : c <= 0;
     };
@@ -108,9 +115,12 @@ class ListItems {
     blocks_.clear();
     counts_.clear();
     count_ = 0;
+    pool_.release();
   }
 
  private:
+  using Item = std::pmr::string;
+
   // The item counts of the blocks as a Fenwick tree (counts_[i] covers the
   // blocks i - lowbit(i) + 1 .. i, counting from 1), so that finding a
   // position's block and a block's first position take a few steps, not a
@@ -151,14 +161,19 @@ class ListItems {
 
   void split(std::size_t block) {
     auto& items = blocks_[block];
-    std::vector<std::string> tail(std::make_move_iterator(items.begin() + kBlockSize),
-                                  std::make_move_iterator(items.end()));
+    std::vector<Item> tail(std::make_move_iterator(items.begin() + kBlockSize),
+                           std::make_move_iterator(items.end()));
     items.resize(kBlockSize);
     blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(block) + 1, std::move(tail));
     rebuildCounts();
   }
 
-  std::vector<std::vector<std::string>> blocks_;  // never an empty block
+  // Thousands of names, each a piece of its own among the program's other
+  // allocations, would leave the heap in pieces that it cannot give back
+  // once they are freed: every further list would cost more. Declared
+  // first, it goes after the items.
+  std::pmr::unsynchronized_pool_resource pool_;
+  std::vector<std::vector<Item>> blocks_;  // never an empty block
   std::vector<std::size_t> counts_;
   std::size_t count_ = 0;
 };

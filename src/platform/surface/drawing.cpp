@@ -290,9 +290,11 @@ bool Strippable(const CellFont& font, const char* chars, int first, int last) {
 // Copies cells first..last of a row from their strip when the row's last
 // paint found the same cells at the same place, drawing the strip first if
 // it has not been; false when they are new (they are drawn as they are:
-// cells that change at every paint, a clock's, would never be copied).
+// cells that change at every paint, a clock's, would never be copied) or
+// hold a glyph that leaves its cell.
 bool PaintStrip(const Surface& s, const DeviceGrid& grid, QPainter& painter, QSize visible,
-                Strip& strip, int row, int first, int last, QImage::Format format) {
+                const CellFont& font, Strip& strip, int row, int first, int last,
+                QImage::Format format) {
   const char* chars = &s.chars[s.At(row, first)];
   const BYTE* attrs = &s.attrs[s.At(row, first)];
   const auto n = static_cast<std::size_t>(last - first + 1);
@@ -308,6 +310,9 @@ bool PaintStrip(const Surface& s, const DeviceGrid& grid, QPainter& painter, QSi
     strip.pels = QImage();
     return false;
   }
+  // Asked only of cells painted twice the same: a first paint need not
+  // look at every glyph's outline.
+  if (!Strippable(font, &s.chars[s.At(row, 0)], first, last)) return false;
   if (strip.pels.isNull()) {
     strip.pels = QImage(device.size(), format);
     QPainter cells(&strip.pels);
@@ -335,9 +340,9 @@ Span CopyRow(const Surface& s, const DeviceGrid& grid, QPainter& painter, const 
   int last = wholeTo;
   while (first <= last && blank(first)) ++first;
   while (last >= first && blank(last)) --last;
-  if (first > last || !Strippable(font, chars, first, last) ||
-      !PaintStrip(s, grid, painter, visible, font.strips[static_cast<std::size_t>(row)], row, first,
-                  last, format)) {
+  if (first > last ||
+      !PaintStrip(s, grid, painter, visible, font, font.strips[static_cast<std::size_t>(row)], row,
+                  first, last, format)) {
     return {};
   }
   return {first, last};

@@ -74,14 +74,6 @@ int GatherNames(int argc, char** argv) {
 CMDLINE PlatformReadCommandLine(int argc, char** argv, const CMDLINEUSAGE& usage) {
   using platform::Print;
   const std::array<bool, 3> open = platform::HoldStandardStreams();
-  // The parser names the program after the application object's first
-  // argument: one of our own names it as the texts do, whatever path
-  // started it. It goes before the display's application object is made.
-  int ownArgc = 1;
-  char* ownArgv[] = {const_cast<char*>(usage.program), nullptr};
-  std::unique_ptr<QCoreApplication> own;
-  if (!QCoreApplication::instance()) own = std::make_unique<QCoreApplication>(ownArgc, ownArgv);
-
   const QString program = QString::fromUtf8(usage.program);
   QCommandLineParser parser;
   parser.setApplicationDescription(QString::fromUtf8(usage.description));
@@ -100,17 +92,28 @@ CMDLINE PlatformReadCommandLine(int argc, char** argv, const CMDLINEUSAGE& usage
   parser.addPositionalArgument(QStringLiteral("file"), QString::fromUtf8(usage.filesHelp),
                                QString::fromUtf8(usage.filesSyntax));
 
+  // The help names the program after the application object's first
+  // argument: one of our own names it as the texts do, whatever path
+  // started it. Only a help needs it, and it goes before the display's
+  // application object is made.
+  int ownArgc = 1;
+  char* ownArgv[] = {const_cast<char*>(usage.program), nullptr};
+  std::unique_ptr<QCoreApplication> own;
+  const auto helpText = [&] {
+    if (!QCoreApplication::instance()) own = std::make_unique<QCoreApplication>(ownArgc, ownArgv);
+    return parser.helpText();
+  };
+
   QStringList arguments{program};
   for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   if (!parser.parse(arguments)) {
     Print(stderr, open[2],
-          program + QStringLiteral(": ") + parser.errorText() + u'\n' + parser.helpText());
+          program + QStringLiteral(": ") + parser.errorText() + u'\n' + helpText());
     return {CMDLINE_REFUSED, 0, nullptr};
   }
   if (parser.isSet(help) || parser.isSet(version)) {
-    const QString answer = parser.isSet(help)
-                               ? parser.helpText()
-                               : program + u' ' + QString::fromUtf8(usage.version) + u'\n';
+    const QString answer =
+        parser.isSet(help) ? helpText() : program + u' ' + QString::fromUtf8(usage.version) + u'\n';
     if (Print(stdout, open[1], answer)) return {CMDLINE_ANSWERED, 0, nullptr};
     // An answer nobody got is no answer.
     Print(stderr, open[2],

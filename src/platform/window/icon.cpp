@@ -30,11 +30,12 @@ QImage IconImage(const IconResource& icon) {
     return {};
   QImage image(w, h, QImage::Format_ARGB32);
   for (int y = 0; y < h; ++y) {
+    auto* pels = reinterpret_cast<QRgb*>(image.scanLine(y));  // setPixel costs a call a pel
     for (int x = 0; x < w; ++x) {
       const BYTE pair = icon.colourBits[y * colourRow + x / 2];
       const int index = x % 2 ? pair & 0x0F : pair >> 4;
       const bool transparent = (icon.maskBits[y * maskRow + x / 8] >> (7 - x % 8)) & 1;
-      image.setPixel(x, y, transparent ? 0u : kOpaque | icon.palette[index]);
+      pels[x] = transparent ? 0u : kOpaque | icon.palette[index];
     }
   }
   return image;

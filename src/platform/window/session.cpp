@@ -216,6 +216,13 @@ QtCommandLine& SessionCommandLine() {
   // the panels there too.
   if (!qEnvironmentVariableIsSet("QT_RELY_ON_NET_WORKAREA_ATOM"))
     qputenv("QT_RELY_ON_NET_WORKAREA_ATOM", "1");
+  // On X, Qt's backing store lies in memory shared with the server, so
+  // before each paint over pels it handed over Qt waits for the server to
+  // say it is done reading them: a round trip and two more wake-ups at
+  // every clock tick, and at every resize a new segment made and its pages
+  // faulted in. Pels sent over the connection need no such wait: a tick's
+  // few cells cost less than the round trip, a maximise half as much.
+  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
   NameRuntimeDirectory();
   bool userChose = false;
   const std::vector<std::string> platforms = PlatformsToTry(userChose);
