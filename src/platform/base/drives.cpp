@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -104,19 +103,20 @@ Drive* DriveOf(USHORT number) {
 // Whether a directory can be entered, as chdir() would tell, without going
 // there; a call on its volume.
 USHORT CheckDirectory(const std::string& path) {
-  auto checked = std::make_shared<USHORT>(NO_ERROR);
-  const USHORT rc =
-      CallOnVolume(path, {[path, checked](const VolumeCallProgress&) {
-                            struct stat st {};
-                            if (stat(path.c_str(), &st) != 0)
-                              *checked = LastError();
-                            else if (!S_ISDIR(st.st_mode))
-                              *checked = ERROR_PATH_NOT_FOUND;
-                            else if (faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) != 0)
-                              *checked = LastError();
-                          },
-                          {}});
-  return rc != NO_ERROR ? rc : *checked;
+  struct Checking {
+    USHORT rc = NO_ERROR;
+    void Run(const std::string& path, const VolumeCallProgress&) {
+      struct stat st {};
+      if (stat(path.c_str(), &st) != 0)
+        rc = LastError();
+      else if (!S_ISDIR(st.st_mode))
+        rc = ERROR_PATH_NOT_FOUND;
+      else if (faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) != 0)
+        rc = LastError();
+    }
+  } checking;
+  const USHORT rc = CallOnVolume(path, checking);
+  return rc != NO_ERROR ? rc : checking.rc;
 }
 
 // Makes a directory of a drive its current one, and that drive current.
@@ -140,29 +140,27 @@ USHORT EnterDrive(std::size_t index) {
 // is a directory; a call on its volume.
 USHORT RealDirectory(std::string& path) {
   if (path.size() >= CCHMAXPATH) return ERROR_FILENAME_EXCED_RANGE;
-  struct Found {
-    std::string path;
+  struct Finding {
+    std::string real;
     USHORT rc = NO_ERROR;
-  };
-  auto found = std::make_shared<Found>();
-  const USHORT rc = CallOnVolume(path, {[path, found](const VolumeCallProgress&) {
-                                          char* real = realpath(path.c_str(), nullptr);
-                                          if (real == nullptr) {
-                                            found->rc = LastError();
-                                            return;
-                                          }
-                                          found->path = real;
-                                          std::free(real);
-                                          struct stat st {};
-                                          if (stat(found->path.c_str(), &st) != 0)
-                                            found->rc = LastError();
-                                          else if (!S_ISDIR(st.st_mode))
-                                            found->rc = ERROR_PATH_NOT_FOUND;
-                                        },
-                                        {}});
-  if (rc != NO_ERROR) return rc;
-  if (found->rc == NO_ERROR) path = found->path;
-  return found->rc;
+    void Run(const std::string& path, const VolumeCallProgress&) {
+      char* found = realpath(path.c_str(), nullptr);
+      if (found == nullptr) {
+        rc = LastError();
+        return;
+      }
+      real = found;
+      std::free(found);
+      struct stat st {};
+      if (stat(real.c_str(), &st) != 0)
+        rc = LastError();
+      else if (!S_ISDIR(st.st_mode))
+        rc = ERROR_PATH_NOT_FOUND;
+    }
+  } finding;
+  if (const USHORT rc = CallOnVolume(path, finding); rc != NO_ERROR) return rc;
+  if (finding.rc == NO_ERROR) path = finding.real;
+  return finding.rc;
 }
 
 // A name resolved against a directory as the kernel resolves it: ".." goes

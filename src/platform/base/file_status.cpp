@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -152,12 +151,6 @@ USHORT Lock(int fd, bool exclusive) {
   return NO_ERROR;
 }
 
-// What an open hands back: the descriptor, or the code that refused it.
-struct Opened {
-  int fd = -1;
-  USHORT rc = NO_ERROR;
-};
-
 // The process's descriptors as a directory, held open so that a file
 // held by a descriptor that opens nothing is opened by its number alone. A
 // child of a fork opens its own: the one it inherits lists its parent's.
@@ -181,27 +174,66 @@ int ProcessFds() {
 // The name is looked up once, into a descriptor that opens nothing; the
 // file it holds is then opened through it, so that whatever the name comes
 // to name meanwhile, only the regular file that was looked at is opened.
-Opened Open(const std::string& path, bool forUpdate, bool locked,
-            const std::optional<Identity>& read) {
-  Opened opened;
-  const int pathFd = open(path.c_str(), O_PATH | O_CLOEXEC);
-  if (pathFd < 0) return {-1, LastError()};
-  opened.rc = CheckNamed(pathFd, forUpdate, read);
-  if (opened.rc == NO_ERROR) {
-    opened.fd = openat(ProcessFds(), std::to_string(pathFd).c_str(),
-                       (forUpdate ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (opened.fd < 0) opened.rc = LastError();
-  }
-  close(pathFd);
-  if (opened.rc == NO_ERROR && locked) {
-    opened.rc = Lock(opened.fd, forUpdate);
-    if (opened.rc != NO_ERROR) {
-      close(opened.fd);
-      opened.fd = -1;
+// As a call on the file's volume: what it is asked, and the descriptor it
+// hands back or the code that refused it.
+struct Opening {
+  bool forUpdate = false;
+  bool locked = false;
+  std::optional<Identity> read;
+  int fd = -1;
+  USHORT rc = NO_ERROR;
+
+  void Run(const std::string& path, const VolumeCallProgress&) {
+    const int pathFd = open(path.c_str(), O_PATH | O_CLOEXEC);
+    if (pathFd < 0) {
+      rc = LastError();
+      return;
+    }
+    rc = CheckNamed(pathFd, forUpdate, read);
+    if (rc == NO_ERROR) {
+      fd = openat(ProcessFds(), std::to_string(pathFd).c_str(),
+                  (forUpdate ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+      if (fd < 0) rc = LastError();
+    }
+    close(pathFd);
+    if (rc == NO_ERROR && locked) {
+      rc = Lock(fd, forUpdate);
+      if (rc != NO_ERROR) {
+        close(fd);
+        fd = -1;
+      }
     }
   }
-  return opened;
-}
+  // Nobody takes the file: it closes, and its locks go with it.
+  void Abandoned() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+// A status read as a call on the file's volume: what the program shows of
+// the file and what an update must find again.
+struct StatusRead {
+  int fd = -1;
+  Identity identity;
+  std::int64_t access = 0;
+  std::uint64_t blocks = 0;
+  mode_t mode = 0;
+  bool readOnlyMount = false;
+  USHORT rc = NO_ERROR;
+
+  void Run(const std::string&, const VolumeCallProgress&) {
+    struct statx sx {};
+    if (StatusOf(fd, sx) != 0) {
+      rc = LastError();
+      return;
+    }
+    identity = IdentityOf(sx);
+    access = sx.stx_atime.tv_sec;
+    blocks = sx.stx_blocks;
+    mode = sx.stx_mode;
+    readOnlyMount = OnReadOnlyMount(fd);
+  }
+};
 
 // Whether the file reads back the instant set, at a stamp's two-second
 // resolution.
@@ -212,6 +244,7 @@ bool ReadsBack(const timespec& present, std::int64_t instant) {
 // A change of the access and last-write times (futimens: [0], [1]) as a
 // call on the file's volume, and what the file reads back.
 struct TimesChange {
+  int fd = -1;
   // Asked: per time, the instant wanted and the stamp it is, or none for a
   // time to leave as it is.
   std::optional<std::int64_t> instants[2];
@@ -224,43 +257,51 @@ struct TimesChange {
   timespec present[2]{};
   bool landed = false;
   USHORT rc = NO_ERROR;
+
+  void Run(const std::string&, const VolumeCallProgress& progress);
+  // An update given up while it waits may still land once the volume
+  // answers: the times it found then go back, so that a failure leaves the
+  // file as it was.
+  void Abandoned() {
+    if (landed) futimens(fd, found);
+  }
 };
 
 // Runs on the file's worker. A time left as it is goes back exactly as
 // found, never as UTIME_OMIT: several FUSE drivers then drop the whole
 // change, and SFTP sets the access time to the present.
-void ChangeTimes(int fd, TimesChange& change, const VolumeCallProgress& progress) {
+void TimesChange::Run(const std::string&, const VolumeCallProgress& progress) {
   struct stat st {};
   if (fstat(fd, &st) != 0) {
-    change.rc = LastError();
+    rc = LastError();
     return;
   }
-  change.found[0] = change.times[0] = st.st_atim;
-  change.found[1] = change.times[1] = st.st_mtim;
+  found[0] = times[0] = st.st_atim;
+  found[1] = times[1] = st.st_mtim;
   for (int i = 0; i < 2; ++i) {
-    if (!change.instants[i]) continue;
+    if (!instants[i]) continue;
     // The same stamp is left alone with its full precision; with its offset
     // known it must be the same instant too.
-    if (change.stamps[i] == StampOfTime(change.found[i].tv_sec) &&
-        (!change.exact[i] || ReadsBack(change.found[i], *change.instants[i])))
+    if (stamps[i] == StampOfTime(found[i].tv_sec) &&
+        (!exact[i] || ReadsBack(found[i], *instants[i])))
       continue;
-    change.times[i] = {static_cast<time_t>(*change.instants[i]), 0};
-    change.set[i] = true;
+    times[i] = {static_cast<time_t>(*instants[i]), 0};
+    set[i] = true;
   }
-  if (!change.set[0] && !change.set[1]) return;
+  if (!set[0] && !set[1]) return;
   if (progress.GivenUp()) return;
-  if (futimens(fd, change.times) != 0) {
-    change.rc = LastError();
+  if (futimens(fd, times) != 0) {
+    rc = LastError();
     return;
   }
-  change.landed = true;
+  landed = true;
   // A file system may ignore or round what it was given, and say nothing.
   if (fstat(fd, &st) != 0) {
-    change.rc = LastError();
+    rc = LastError();
     return;
   }
-  change.present[0] = st.st_atim;
-  change.present[1] = st.st_mtim;
+  present[0] = st.st_atim;
+  present[1] = st.st_mtim;
 }
 
 }  // namespace
@@ -283,20 +324,11 @@ USHORT DosOpen2(PCSZ pszFileName, HFILE* phf, USHORT* pusAction, ULONG /*ulFileS
   OpenFile file;
   if (const USHORT rc = QualifyName(pszFileName, file.path); rc != NO_ERROR) return rc;
   file.forUpdate = access == OPEN_ACCESS_READWRITE;
-  const bool locked = share == OPEN_SHARE_DENYREADWRITE;
-  std::optional<Identity> read;
-  if (file.forUpdate && lastRead && lastRead->path == file.path) read = lastRead->identity;
-  auto opened = std::make_shared<Opened>();
-  const USHORT rc = CallOnVolume(
-      file.path, {[path = file.path, forUpdate = file.forUpdate, locked, read, opened](
-                      const VolumeCallProgress&) { *opened = Open(path, forUpdate, locked, read); },
-                  // Nobody takes the file: it closes, and its locks go with it.
-                  [opened] {
-                    if (opened->fd >= 0) close(opened->fd);
-                  }});
-  if (rc != NO_ERROR) return rc;
-  if (opened->rc != NO_ERROR) return opened->rc;
-  file.fd = opened->fd;
+  Opening opening{file.forUpdate, share == OPEN_SHARE_DENYREADWRITE, {}};
+  if (file.forUpdate && lastRead && lastRead->path == file.path) opening.read = lastRead->identity;
+  if (const USHORT rc = CallOnVolume(file.path, opening); rc != NO_ERROR) return rc;
+  if (opening.rc != NO_ERROR) return opening.rc;
+  file.fd = opening.fd;
   *phf = NewFileHandle(std::move(file));
   *pusAction = FILE_EXISTED;
   return NO_ERROR;
@@ -308,28 +340,15 @@ USHORT DosQFileInfo(HFILE hf, USHORT usInfoLevel, FILESTATUS* pInfo, USHORT cbIn
   if (file == nullptr) return ERROR_INVALID_HANDLE;
   if (usInfoLevel != FIL_STANDARD || pInfo == nullptr || cbInfoBuf < sizeof(FILESTATUS))
     return ERROR_INVALID_PARAMETER;
-  struct Read {
-    struct statx sx {};
-    bool readOnlyMount = false;
-    USHORT rc = NO_ERROR;
-  };
-  auto read = std::make_shared<Read>();
-  if (const USHORT rc = CallOnVolume(file->path, {[fd = file->fd, read](const VolumeCallProgress&) {
-                                                    if (StatusOf(fd, read->sx) != 0)
-                                                      read->rc = LastError();
-                                                    else
-                                                      read->readOnlyMount = OnReadOnlyMount(fd);
-                                                  },
-                                                  {}});
-      rc != NO_ERROR)
-    return rc;
-  if (read->rc != NO_ERROR) return read->rc;
-  const struct statx& sx = read->sx;
+  StatusRead read;
+  read.fd = file->fd;
+  if (const USHORT rc = CallOnVolume(file->path, read); rc != NO_ERROR) return rc;
+  if (read.rc != NO_ERROR) return read.rc;
+  const Identity& id = read.identity;
   ReadZoneIfChanged();
-  const Stamp creation =
-      (sx.stx_mask & STATX_BTIME) != 0 ? StampOfTime(sx.stx_btime.tv_sec) : Stamp{};
-  const Stamp access = StampOfTime(sx.stx_atime.tv_sec);
-  const Stamp write = StampOfTime(sx.stx_mtime.tv_sec);
+  const Stamp creation = id.birth ? StampOfTime(id.birth->seconds) : Stamp{};
+  const Stamp access = StampOfTime(read.access);
+  const Stamp write = StampOfTime(id.write.seconds);
   FILESTATUS status{};
   status.fdateCreation = creation.date;
   status.ftimeCreation = creation.time;
@@ -337,13 +356,13 @@ USHORT DosQFileInfo(HFILE hf, USHORT usInfoLevel, FILESTATUS* pInfo, USHORT cbIn
   status.ftimeLastAccess = access.time;
   status.fdateLastWrite = write.date;
   status.ftimeLastWrite = write.time;
-  status.cbFile = sx.stx_size;
-  status.cbFileAlloc = sx.stx_blocks * 512;  // st_blocks counts 512-byte units
+  status.cbFile = id.size;
+  status.cbFileAlloc = read.blocks * 512;  // st_blocks counts 512-byte units
   status.attrFile =
-      static_cast<USHORT>((IsReadOnly(read->readOnlyMount, sx.stx_mode) ? FILE_READONLY : 0) |
+      static_cast<USHORT>((IsReadOnly(read.readOnlyMount, read.mode) ? FILE_READONLY : 0) |
                           (IsHiddenName(SplitLast(file->path).second) ? FILE_HIDDEN : 0));
   std::memcpy(pInfo, &status, sizeof status);
-  lastRead = LastRead{file->path, IdentityOf(sx)};
+  lastRead = LastRead{file->path, id};
   return NO_ERROR;
 }
 
@@ -359,32 +378,23 @@ USHORT DosSetFileInfo(HFILE hf, USHORT usInfoLevel, const FILESTATUS* pInfo, USH
   ReadZoneIfChanged();
   // [0] the access time, [1] the last-write time. Only the last-write stamp
   // carries its offset.
-  auto change = std::make_shared<TimesChange>();
-  change->stamps[0] = {wanted.fdateLastAccess, wanted.ftimeLastAccess};
-  change->stamps[1] = {wanted.fdateLastWrite, wanted.ftimeLastWrite};
+  TimesChange change;
+  change.fd = file->fd;
+  change.stamps[0] = {wanted.fdateLastAccess, wanted.ftimeLastAccess};
+  change.stamps[1] = {wanted.fdateLastWrite, wanted.ftimeLastWrite};
   const SHORT zones[2] = {TIMEZONE_UNDEFINED, wanted.timezoneLastWrite};
   for (int i = 0; i < 2; ++i) {
-    if (change->stamps[i].IsZero()) continue;
-    const std::optional<std::int64_t> exact = TimeOfStampAt(change->stamps[i], zones[i]);
-    change->instants[i] = exact ? exact : TimeOfStamp(change->stamps[i]);
-    change->exact[i] = exact.has_value();
-    if (!change->instants[i]) return ERROR_INVALID_PARAMETER;  // before anything is written
+    if (change.stamps[i].IsZero()) continue;
+    const std::optional<std::int64_t> exact = TimeOfStampAt(change.stamps[i], zones[i]);
+    change.instants[i] = exact ? exact : TimeOfStamp(change.stamps[i]);
+    change.exact[i] = exact.has_value();
+    if (!change.instants[i]) return ERROR_INVALID_PARAMETER;  // before anything is written
   }
-  if (!change->instants[0] && !change->instants[1]) return NO_ERROR;
-  // An update given up while it waits may still land once the volume
-  // answers: the times it found then go back, so that a failure leaves the
-  // file as it was.
-  const USHORT rc =
-      CallOnVolume(file->path, {[fd = file->fd, change](const VolumeCallProgress& progress) {
-                                  ChangeTimes(fd, *change, progress);
-                                },
-                                [fd = file->fd, change] {
-                                  if (change->landed) futimens(fd, change->found);
-                                }});
-  if (rc != NO_ERROR) return rc;
-  if (change->rc != NO_ERROR) return change->rc;
+  if (!change.instants[0] && !change.instants[1]) return NO_ERROR;
+  if (const USHORT rc = CallOnVolume(file->path, change); rc != NO_ERROR) return rc;
+  if (change.rc != NO_ERROR) return change.rc;
   for (int i = 0; i < 2; ++i)
-    if (change->set[i] && !ReadsBack(change->present[i], change->times[i].tv_sec))
+    if (change.set[i] && !ReadsBack(change.present[i], change.times[i].tv_sec))
       return ERROR_WRITE_FAULT;
   return NO_ERROR;
 }

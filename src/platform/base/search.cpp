@@ -14,7 +14,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -157,14 +156,17 @@ void LookUp(const std::string& dir, const std::string& name, USHORT mask, Found&
 // Reads the directory into the search, as a call on its volume.
 USHORT ReadDirectory(const std::string& dir, const NamePattern& pattern, USHORT mask,
                      Search& search) {
-  auto found = std::make_shared<Found>();
-  const USHORT rc = CallOnVolume(dir, {[dir, pattern, mask, found](const VolumeCallProgress&) {
-                                         ReadEntries(dir, pattern, mask, *found);
-                                       },
-                                       {}});
-  if (rc != NO_ERROR) return rc;
-  if (found->rc == NO_ERROR) search = std::move(found->search);
-  return found->rc;
+  struct Reading {
+    NamePattern pattern;
+    USHORT mask;
+    Found found;
+    void Run(const std::string& dir, const VolumeCallProgress&) {
+      ReadEntries(dir, pattern, mask, found);
+    }
+  } reading{pattern, mask, {}};
+  if (const USHORT rc = CallOnVolume(dir, reading); rc != NO_ERROR) return rc;
+  if (reading.found.rc == NO_ERROR) search = std::move(reading.found.search);
+  return reading.found.rc;
 }
 
 // A name without wildcards names one entry; it is looked up, not searched
@@ -172,14 +174,15 @@ USHORT ReadDirectory(const std::string& dir, const NamePattern& pattern, USHORT 
 USHORT FindExact(const std::string& dir, const std::string& name, USHORT mask, FILEFINDBUF* result,
                  USHORT* pcSearch) {
   if (!Fits(name)) return ERROR_FILENAME_EXCED_RANGE;
-  auto found = std::make_shared<Found>();
-  const USHORT rc = CallOnVolume(
-      JoinPath(dir, name),
-      {[dir, name, mask, found](const VolumeCallProgress&) { LookUp(dir, name, mask, *found); },
-       {}});
-  if (rc != NO_ERROR) return rc;
-  if (found->attr) CopyEntryTo(result, {name, *found->attr}, pcSearch);
-  return found->rc;
+  struct LookingUp {
+    std::string dir, name;
+    USHORT mask;
+    Found found;
+    void Run(const std::string&, const VolumeCallProgress&) { LookUp(dir, name, mask, found); }
+  } lookingUp{dir, name, mask, {}};
+  if (const USHORT rc = CallOnVolume(JoinPath(dir, name), lookingUp); rc != NO_ERROR) return rc;
+  if (lookingUp.found.attr) CopyEntryTo(result, {name, *lookingUp.found.attr}, pcSearch);
+  return lookingUp.found.rc;
 }
 
 USHORT CheckResultBuffer(const FILEFINDBUF* found, USHORT cbBuf, USHORT* pcSearch) {

@@ -19,7 +19,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <memory>
+#include <cstddef>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -47,10 +48,10 @@ constexpr unsigned kCallerSpins = 1000;
 constexpr unsigned kWorkerSpins = 4000;
 
 // The call a worker runs, one at a time; the worker keeps it between calls.
-// What both sides look at for every call shares one cache line, so that a
-// call crosses between the cores as few times as it can. What the caller
-// hands in stays until the next call replaces it, and so is let go on the
-// caller's thread, where the memory came from.
+// What both sides look at for every call starts one cache line, the work
+// with its inputs and results right behind, so that a call crosses between
+// the cores as few times as it can. The path stays until the next call on
+// another replaces it: a file's calls ask for it again and again.
 struct Call {
   struct alignas(64) Hot {
     std::atomic<unsigned> posted{0};  // calls handed to the worker
@@ -58,14 +59,14 @@ struct Call {
     // Whether the caller may sleep on `state` or the host wait on `wake`:
     // only then does the worker wake them.
     std::atomic<bool> watched{false};
-    std::function<void(const VolumeCallProgress&)> run;
+    const VolumeWorkKind* kind = nullptr;
+    alignas(std::max_align_t) unsigned char work[kVolumeWorkBytes];
   } hot;
-  std::function<void()> abandoned;
   std::string path;
   std::mutex mutex;            // guards wake
   std::function<void()> wake;  // the host's, while it waits
 };
-static_assert(sizeof(Call::Hot) == 64);
+static_assert(offsetof(Call::Hot, work) == 32 && sizeof(Call::Hot) == 192);
 static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free);
 
 // The caller sleeps on the call's state itself, with a timeout that is
@@ -170,16 +171,19 @@ class Worker {
 
   Call& TheCall() { return call_; }
 
-  void Post(VolumeWork work, const std::string& path) {
-    call_.path = path;
-    call_.abandoned = std::move(work.abandoned);
+  void Post(const std::string& path, void* work, const VolumeWorkKind& kind) {
+    if (call_.path != path) call_.path = path;
     Call::Hot& hot = call_.hot;
-    hot.run = std::move(work.run);
+    kind.moveIn(work, hot.work);
+    hot.kind = &kind;
     hot.watched.store(false, std::memory_order_relaxed);
-    hot.state.store(kRunning);
+    hot.state.store(kRunning, std::memory_order_relaxed);
     hot.posted.fetch_add(1, std::memory_order_release);
     hot.posted.notify_one();
   }
+
+  // The results, once the call was answered.
+  void TakeResults(void* work) { call_.hot.kind->moveOut(call_.hot.work, work); }
 
   // Back to its caller's keeping once it has taken the answer; a worker
   // kept before goes to the pool.
@@ -213,7 +217,7 @@ class Worker {
 
   void Run() {
     Call::Hot& hot = call_.hot;
-    hot.run(VolumeCallProgress(hot.state));
+    hot.kind->run(hot.work, call_.path, VolumeCallProgress(hot.state));
     int running = kRunning;
     if (hot.state.compare_exchange_strong(running, kAnswered)) {
       if (hot.watched.load()) {
@@ -225,7 +229,7 @@ class Worker {
       }
       return;  // its caller hands the worker back
     }
-    if (call_.abandoned) call_.abandoned();
+    hot.kind->abandon(hot.work);
     CloseLeftovers();
     Idle();
   }
@@ -335,11 +339,11 @@ USHORT VolumeReady(const std::string& path) {
   return NO_ERROR;
 }
 
-USHORT CallOnVolume(const std::string& path, VolumeWork work) {
+USHORT CallWithWork(const std::string& path, void* work, const VolumeWorkKind& kind) {
   if (const USHORT rc = VolumeReady(path); rc != NO_ERROR) return rc;
   Worker* worker = Worker::Take();
   if (worker == nullptr) return ERROR_GEN_FAILURE;
-  worker->Post(std::move(work), path);
+  worker->Post(path, work, kind);
   Call& call = worker->TheCall();
   if (!AnswersAtOnce(call)) {
     bool waited = false;
@@ -353,6 +357,7 @@ USHORT CallOnVolume(const std::string& path, VolumeWork work) {
     if (!waited && GiveUp(call, mountPoint)) return ERROR_NOT_READY;
     WaitForAnswer(call);
   }
+  worker->TakeResults(work);
   worker->Answered();
   return NO_ERROR;
 }
@@ -367,12 +372,15 @@ USHORT CloseOnVolume(const std::string& path, int fd) {
         return NO_ERROR;
       }
   }
-  auto closed = std::make_shared<USHORT>(NO_ERROR);
-  const USHORT rc = CallOnVolume(path, {[fd, closed](const VolumeCallProgress&) {
-                                          if (close(fd) != 0) *closed = LastError();
-                                        },
-                                        {}});
-  return rc != NO_ERROR ? rc : *closed;
+  struct Closing {
+    int fd;
+    USHORT rc = NO_ERROR;
+    void Run(const std::string&, const VolumeCallProgress&) {
+      if (close(fd) != 0) rc = LastError();
+    }
+  } closing{fd};
+  const USHORT rc = CallOnVolume(path, closing);
+  return rc != NO_ERROR ? rc : closing.rc;
 }
 
 }  // namespace platform

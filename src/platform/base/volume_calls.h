@@ -8,8 +8,11 @@
 #pragma once
 
 #include <atomic>
-#include <functional>
+#include <cstddef>
+#include <new>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "platform/os2def.h"
 
@@ -27,23 +30,58 @@ class VolumeCallProgress {
   const std::atomic<int>& state_;
 };
 
-// The work of a call. It runs on a worker and owns whatever it touches
-// (the caller's stack may be gone by the time it returns): its inputs and
-// results live in objects that it shares with the caller.
-struct VolumeWork {
-  std::function<void(const VolumeCallProgress&)> run;
-  // Runs on the worker after `run` when the caller gave up: undoes what
-  // `run` left that nobody will take (a descriptor it opened, a change that
-  // landed after all). May be empty.
-  std::function<void()> abandoned;
+// The work of a call is a record of its inputs and results, with
+//   void Run(const std::string& path, const VolumeCallProgress&);
+// which runs on the worker (`path` is the call's own copy), and, where a
+// call given up can leave something behind (a descriptor it opened, a change
+// that landed after all), void Abandoned(), which undoes it there once Run
+// has returned. The record is moved into its worker's slot for the call and
+// back once answered: the caller's stack may be gone by the time a call
+// given up returns, and what a call reads and writes crosses between the
+// cores in as few cache lines as it can. The largest is an update's.
+inline constexpr std::size_t kVolumeWorkBytes = 160;
+
+// A record's kind, for the calls themselves.
+struct VolumeWorkKind {
+  void (*moveIn)(void* work, void* slot);
+  void (*moveOut)(void* slot, void* work);  // and destroys the slot's
+  void (*run)(void* slot, const std::string& path, const VolumeCallProgress&);
+  void (*abandon)(void* slot);  // Abandoned, where it has one, then destroys it
 };
 
-// Runs the work of a call on a file or directory at `path` (qualified):
-// NO_ERROR once it has run, its results then the caller's to take;
-// ERROR_NOT_READY (the work not run) when a call given up on the volume
-// that holds the path has not returned yet, or when the user gives up
-// waiting (the work then runs on, and `abandoned` after it).
-USHORT CallOnVolume(const std::string& path, VolumeWork work);
+template <typename Work>
+struct VolumeWorkOf {
+  static constexpr VolumeWorkKind kKind = {
+      [](void* work, void* slot) { new (slot) Work(std::move(*static_cast<Work*>(work))); },
+      [](void* slot, void* work) {
+        Work* done = std::launder(static_cast<Work*>(slot));
+        *static_cast<Work*>(work) = std::move(*done);
+        done->~Work();
+      },
+      [](void* slot, const std::string& path, const VolumeCallProgress& progress) {
+        std::launder(static_cast<Work*>(slot))->Run(path, progress);
+      },
+      [](void* slot) {
+        Work* left = std::launder(static_cast<Work*>(slot));
+        if constexpr (requires { left->Abandoned(); }) left->Abandoned();
+        left->~Work();
+      },
+  };
+};
+
+USHORT CallWithWork(const std::string& path, void* work, const VolumeWorkKind& kind);
+
+// Runs `work` as a call on the file or directory at `path` (qualified),
+// which its Run is given: NO_ERROR once it has run, `work` then holding its
+// results; ERROR_NOT_READY (the work not run) when a call given up on the
+// volume that holds the path has not returned yet, or when the user gives
+// up waiting (the work then runs on, and Abandoned after it).
+template <typename Work>
+USHORT CallOnVolume(const std::string& path, Work& work) {
+  static_assert(sizeof(Work) <= kVolumeWorkBytes && alignof(Work) <= alignof(std::max_align_t));
+  static_assert(std::is_nothrow_move_constructible_v<Work>);
+  return CallWithWork(path, &work, VolumeWorkOf<Work>::kKind);
+}
 
 // ERROR_NOT_READY while a call given up on the volume that holds `path` has
 // not returned, else NO_ERROR.
