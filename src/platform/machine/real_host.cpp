@@ -4,6 +4,8 @@
 // accessibility bus through Qt.
 #include "platform/machine/real_host.h"
 
+#include <malloc.h>
+
 #include <QAccessible>
 
 #include "platform/base/system.h"
@@ -42,5 +44,11 @@ Host& RealHost() {
 }  // namespace platform
 
 void PlatformUseMachine() {
+  // One heap for every thread, chosen before any thread has one. A file
+  // service's worker makes what its caller then frees (a directory's
+  // listing): in an arena of the worker's own, those pages went back to that
+  // arena, whose top no trim gives back, and each chooser on a large
+  // directory kept megabytes more.
+  mallopt(M_ARENA_MAX, 1);
   platform::SetHost(platform::RealHost());
 }
