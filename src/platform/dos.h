@@ -59,9 +59,9 @@ USHORT DosGetCtryInfo(USHORT cbBuf, const COUNTRYCODE* pctryc, COUNTRYINFO* pctr
 // /mnt. Each keeps its own current directory, in one table of the
 // platform's: the process's working directory is read once, at the first
 // of these services, and never changed, so no volume is ever held busy.
-// Paths are native ("/"); names are qualified textually (".", ".." and
-// repeated slashes resolved, symbolic links not followed) against the
-// current drive's current directory, and a name that starts with "/" is
+// Paths are native ("/"); names are qualified against the current drive's
+// current directory as the kernel resolves them (a ".." after a link goes
+// up from where the link leads), and a name that starts with "/" is
 // absolute. No path or name is ever cut short: one that does not fit is
 // refused with ERROR_FILENAME_EXCED_RANGE.
 //
@@ -71,8 +71,9 @@ USHORT DosGetCtryInfo(USHORT cbBuf, const COUNTRYCODE* pctryc, COUNTRYINFO* pctr
 // goes on (timers and paints alone), no input reaches the windows, and the
 // user may give up waiting. Given up, it fails with ERROR_NOT_READY and has
 // changed nothing; until it has returned, every service on that volume
-// fails at once with ERROR_NOT_READY, but for a close, which succeeds at
-// once and leaves the descriptor to be closed once the volume answers.
+// fails at once with ERROR_NOT_READY. A close is the exception: given up,
+// or asked while a call on its volume is out, it succeeds at once and
+// leaves the descriptor to be closed once the volume answers.
 
 using ULONGLONG = std::uint64_t;
 using HFILE = USHORT;

@@ -430,10 +430,13 @@ TEST_F(VolumeTest, TheDirectoryAStoppedVolumeIsMountedInIsListedWithoutAskingIt)
 // through the command's own failure path and nothing is written; until the
 // call returns every call on the volume fails at once; once the volume
 // answers, what it was still doing is undone and the file can be stamped.
+// A close given up after the update fails nothing: the stamp has landed and
+// read back, and the file closes once the volume answers.
 struct Stop {
   const char* what;
   const char* stall;              // the request at which the volume stops
   std::vector<std::string> told;  // what the user heard and saw after the wait
+  bool stamped = false;           // whether the stamp stays
 };
 
 void PrintTo(const Stop& c, std::ostream* os) {
@@ -446,6 +449,10 @@ const Stop kStops[] = {
     {"update",
      "--stall=utimens:/photos/photo.jpg",
      {"box Error 21 updating file information", "box Error updating file information"}},
+    {"close after the update",
+     "--stall=flush:/photos/photo.jpg",
+     {"box Date and time changed to\n     01-03-91  09:30:36"},
+     true},
 };
 
 class StoppedVolumeTest : public VolumeTest, public ::testing::WithParamInterface<Stop> {};
@@ -498,7 +505,10 @@ TEST_P(StoppedVolumeTest, GivingUpFailsTheCallAndTheVolumeServesAgainOnceItAnswe
     ASSERT_LT(std::chrono::steady_clock::now(), until) << "the call did not return";
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  EXPECT_EQ(TimesOf(path), before) << "a given-up update was left on the file";
+  if (c.stamped)
+    EXPECT_EQ(TimesOf(path).write, std::tuple(UtcSeconds("1991-01-03 09:30:36"), 0l));
+  else
+    EXPECT_EQ(TimesOf(path), before) << "a given-up update was left on the file";
 
   platform_testing::GiveUpWaitingForVolumes(false);
   platform_testing::MessageBoxes().clear();

@@ -16,8 +16,9 @@
 // and says nothing; minutes keeps every time rounded down to its minute;
 // need-access ignores a change that leaves the access time out (UTIME_OMIT)
 // and says nothing, as exfat-fuse and fuse-zip do.
-// --stall: the first request of that operation (getattr, readdir, open or
-// utimens) on that path ("/" is the root) stops the volume: it answers
+// --stall: the first request of that operation (getattr, readdir, open,
+// utimens, or flush, the close of a descriptor opened for writing) on that
+// path ("/" is the root) stops the volume: it answers
 // nothing, that request included, until it gets SIGUSR1. It prints
 // "stalled OPERATION PATH" on its standard output when it stops. Run it
 // single-threaded (-s), as a daemon that has stopped answers nothing.
@@ -347,6 +348,11 @@ bool OpenedReadOnly(const fuse_file_info* fi) {
   return (static_cast<int>(fi->fh) & O_ACCMODE) == O_RDONLY;
 }
 
+int Flush(const char* path, fuse_file_info* fi) {
+  if (!OpenedReadOnly(fi)) MaybeStall("flush", path);
+  return 0;
+}
+
 int Flock(const char*, fuse_file_info* fi, int operation) {
   if (locks == Locks::kNone) return -ENOLCK;
   if ((operation & LOCK_EX) != 0 && OpenedReadOnly(fi)) return -EBADF;
@@ -444,6 +450,7 @@ int main(int argc, char** argv) {
   ops.read = Read;
   ops.write = Write;
   ops.utimens = SetTimes;
+  ops.flush = Flush;
   ops.statfs = StatFs;
   if (locks != Locks::kLocal) {
     ops.flock = Flock;

@@ -17,7 +17,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -324,6 +323,15 @@ bool GiveUp(Call& call, const std::string& mountPoint) {
   return false;
 }
 
+// The call given up and not yet returned on the volume that holds `path`,
+// if any; with the pool's mutex held. A volume mounted inside that one
+// counts as held too: its names are reached through the one that waits.
+Outstanding* OutstandingOn(Pool& pool, const std::string& path) {
+  for (Outstanding& o : pool.outstanding)
+    if (IsWithin(path, o.mountPoint)) return &o;
+  return nullptr;
+}
+
 }  // namespace
 
 bool VolumeCallProgress::GivenUp() const {
@@ -334,9 +342,7 @@ USHORT VolumeReady(const std::string& path) {
   Pool& pool = ThePool();
   if (pool.outstandingCount.load() == 0) return NO_ERROR;
   std::lock_guard lock(pool.mutex);
-  for (const Outstanding& o : pool.outstanding)
-    if (IsWithin(path, o.mountPoint)) return ERROR_NOT_READY;
-  return NO_ERROR;
+  return OutstandingOn(pool, path) ? ERROR_NOT_READY : NO_ERROR;
 }
 
 USHORT CallWithWork(const std::string& path, void* work, const VolumeWorkKind& kind) {
@@ -363,14 +369,12 @@ USHORT CallWithWork(const std::string& path, void* work, const VolumeWorkKind& k
 }
 
 USHORT CloseOnVolume(const std::string& path, int fd) {
-  {
-    Pool& pool = ThePool();
+  if (Pool& pool = ThePool(); pool.outstandingCount.load() != 0) {
     std::lock_guard lock(pool.mutex);
-    for (Outstanding& o : pool.outstanding)
-      if (IsWithin(path, o.mountPoint)) {
-        o.leftovers.push_back(fd);
-        return NO_ERROR;
-      }
+    if (Outstanding* o = OutstandingOn(pool, path)) {
+      o->leftovers.push_back(fd);
+      return NO_ERROR;
+    }
   }
   struct Closing {
     int fd;
@@ -379,8 +383,14 @@ USHORT CloseOnVolume(const std::string& path, int fd) {
       if (close(fd) != 0) rc = LastError();
     }
   } closing{fd};
-  const USHORT rc = CallOnVolume(path, closing);
-  return rc != NO_ERROR ? rc : closing.rc;
+  switch (CallOnVolume(path, closing)) {
+    case NO_ERROR:
+      return closing.rc;
+    case ERROR_NOT_READY:
+      return NO_ERROR;  // given up: its worker closes it once the volume answers
+    default:
+      return close(fd) == 0 ? NO_ERROR : LastError();  // no worker: here, rather than never
+  }
 }
 
 }  // namespace platform

@@ -75,7 +75,8 @@ USHORT CallWithWork(const std::string& path, void* work, const VolumeWorkKind& k
 // which its Run is given: NO_ERROR once it has run, `work` then holding its
 // results; ERROR_NOT_READY (the work not run) when a call given up on the
 // volume that holds the path has not returned yet, or when the user gives
-// up waiting (the work then runs on, and Abandoned after it).
+// up waiting (the work then runs on, and Abandoned after it);
+// ERROR_GEN_FAILURE (the work not run) when no thread can be had for it.
 template <typename Work>
 USHORT CallOnVolume(const std::string& path, Work& work) {
   static_assert(sizeof(Work) <= kVolumeWorkBytes && alignof(Work) <= alignof(std::max_align_t));
@@ -83,15 +84,17 @@ USHORT CallOnVolume(const std::string& path, Work& work) {
   return CallWithWork(path, &work, VolumeWorkOf<Work>::kKind);
 }
 
-// ERROR_NOT_READY while a call given up on the volume that holds `path` has
-// not returned, else NO_ERROR.
+// ERROR_NOT_READY while a call given up on the volume that holds `path`, or
+// on one that volume is mounted inside, has not returned, else NO_ERROR.
 USHORT VolumeReady(const std::string& path);
 
 // Closes a descriptor of a file at `path` as a call on its volume (a close
 // waits where FUSE and NFS flush). While a call given up on that volume has
 // not returned, the descriptor is closed once it has, and NO_ERROR comes at
 // once: nothing more is asked of the file, and closing it earlier could
-// hand its number to another file under the call that still holds it.
+// hand its number to another file under the call that still holds it. A
+// close the user gives up waiting for gives NO_ERROR too, and ends on its
+// worker: what the file was asked before it has landed already.
 USHORT CloseOnVolume(const std::string& path, int fd);
 
 }  // namespace platform
