@@ -534,4 +534,30 @@ INSTANTIATE_TEST_SUITE_P(Calls, StoppedVolumeTest, ::testing::ValuesIn(kStops),
                            return name;
                          });
 
+// A read-only bind mount is read-only to a user who could not write the
+// file anyway: there the access check asks the permissions first.
+TEST_F(VolumeTest, AReadOnlyBindMountIsReadOnlyToAUserWhoMayNotWriteTheFile) {
+  Mount({"readonly", VolumeKind::kReadOnlyBind, {}});
+  if (IsSkipped()) return;
+  MakeStatusFile(volume_.Writable() + "/photo.jpg", 0644);  // root's
+  const std::string path = volume_.Root() + "/photo.jpg";
+  const pid_t child = fork();
+  if (child == 0) {
+    // Nobody, who may read the file and not write it.
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    HFILE hf = 0;
+    USHORT action = 0;
+    FILESTATUS status{};
+    if (DosOpen2(path.c_str(), &hf, &action, 0, 0, kOpenExisting, kRead, nullptr, 0) != NO_ERROR ||
+        DosQFileInfo(hf, FIL_STANDARD, &status, sizeof status) != NO_ERROR)
+      _exit(3);
+    _exit((status.attrFile & FILE_READONLY) != 0 ? 0 : 1);
+  }
+  ASSERT_GT(child, 0);
+  int wstatus = 0;
+  ASSERT_EQ(waitpid(child, &wstatus, 0), child);
+  ASSERT_TRUE(WIFEXITED(wstatus));
+  EXPECT_EQ(WEXITSTATUS(wstatus), 0) << "1: not read-only, 2: no other user, 3: not read";
+}
+
 }  // namespace
