@@ -108,17 +108,14 @@ std::vector<std::string> SystemDriveRoots() {
   return DriveRootsOfMountInfo(MountInfo());
 }
 
-std::string MountPointOfMountInfo(std::string_view text, std::string_view path) {
+std::string MountPointOf(std::string_view path) {
+  const std::string text = MountInfo();
   std::string deepest = "/";
   ForEachMount(text, [&](const std::vector<std::string_view>&, std::string mountPoint) {
     if (IsWithin(path, mountPoint) && mountPoint.size() > deepest.size())
       deepest = std::move(mountPoint);
   });
   return deepest;
-}
-
-std::string MountPointOf(std::string_view path) {
-  return MountPointOfMountInfo(MountInfo(), path);
 }
 
 }  // namespace platform

@@ -9,7 +9,6 @@ namespace platform {
 
 // The mount point that holds a resolved path: the deepest one the path
 // lies within, as its text goes (a link may lead elsewhere).
-std::string MountPointOfMountInfo(std::string_view text, std::string_view path);
 std::string MountPointOf(std::string_view path);
 
 }  // namespace platform
