@@ -300,6 +300,53 @@ a_slow_drag_source_holds_nothing_up() {
     fail "a.txt last written $(stat -c %y "$files/a.txt")"
 }
 
+# A source that hands its data over only once the calendar has given up on
+# it (after 10 s) gives nothing to the drop awaited next: the first dialog
+# is that drop's.
+a_late_answer_is_not_taken_for_the_next_drop() {
+  make_files a.txt b.txt
+  local before
+  before=$(stats "$files/a.txt")
+  start env
+  mkfifo "$work/release-a"
+  "$drop" "$wid" text/uri-list "file://$files/a.txt"$'\r\n' copy withhold \
+    <"$work/release-a" >"$work/drop-a.txt" 2>&1 &
+  pids+=($!)
+  exec 8>"$work/release-a"
+  # The next drag is refused while the first is awaited, then taken and
+  # held back in turn.
+  local asked=""
+  for try in $(seq 150); do
+    mkfifo "$work/release-b$try"
+    "$drop" "$wid" text/uri-list "file://$files/b.txt"$'\r\n' copy withhold \
+      <"$work/release-b$try" >"$work/drop-b.txt" 2>&1 8>&- &
+    local source=$!
+    pids+=("$source")
+    exec 9>"$work/release-b$try"
+    while kill -0 "$source" 2>/dev/null && ! grep -q '^asked' "$work/drop-b.txt"; do sleep 0.05; done
+    if grep -qx 'asked after the drop' "$work/drop-b.txt"; then
+      asked=yes
+      break
+    fi
+    exec 9>&-
+    sleep 0.1
+  done
+  [ -n "$asked" ] || fail "the second drop was never taken: $(cat "$work/drop-b.txt")"
+  # The first source answers now, late; once the server has its answer, the
+  # second answers.
+  exec 8>&-
+  for _ in $(seq 100); do
+    grep -qx answered "$work/drop-a.txt" && break
+    sleep 0.05
+  done
+  grep -qx answered "$work/drop-a.txt" || fail "the first source: $(cat "$work/drop-a.txt")"
+  exec 9>&-
+  cancel_in_dialog b.txt
+  key "$wid" F3
+  expect_exit 0
+  [ "$(stats "$files/a.txt")" = "$before" ] || fail "a.txt changed"
+}
+
 run "Three named files take one decision and are all stamped; no calendar opens" \
   three_named_files_take_one_decision_and_are_all_stamped
 run "One at a time, each has its dialog and a cancel leaves it as it was" \
@@ -315,5 +362,6 @@ run "Dropped files take one decision, and only they are stamped" \
 run "A dropped name that is no UTF-8 is stamped" a_dropped_name_that_is_no_utf8_is_stamped
 run "Anything else dropped opens nothing" anything_else_dropped_opens_nothing
 run "A slow drag source holds nothing up" a_slow_drag_source_holds_nothing_up
+run "A late answer is not taken for the next drop" a_late_answer_is_not_taken_for_the_next_drop
 
 finish

@@ -8,7 +8,8 @@
 // window refused the drag ("refused"); 1: anything else. It says when it is
 // asked for the data ("asked before the drop", "asked after the drop").
 // With "withhold" it answers no request for the data until its standard
-// input ends, as a source that is slow to hand its data over, or never does.
+// input ends, as a source that is slow to hand its data over, or never does,
+// and says "answered" once the server has its answers.
 #include <poll.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -184,9 +185,11 @@ int main(int argc, char** argv) {
       // The requests held back are answered now, and the outcome told.
       for (const auto& request : held) Answer(request, type, targets, data);
       held.clear();
-      if (finishedWith.empty()) continue;
-      // The server has done with the answers before the source goes.
+      // The server has done with the answers before anything more is told.
       std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+      std::printf("answered\n");
+      std::fflush(stdout);
+      if (finishedWith.empty()) continue;
       std::printf("%s", finishedWith.c_str());
       xcb_disconnect(connection);
       return finishedAccepted ? 0 : 1;

@@ -69,8 +69,9 @@ class DropData final : public QObject, public QAbstractNativeEventFilter {
     done_ = std::move(done);
     incremental_ = false;
     data_.clear();
-    xcb_convert_selection(connection_, window_, selection_, Atom(connection_, type), property_,
-                          dropTime_);
+    askedType_ = Atom(connection_, type);
+    askedTime_ = dropTime_;
+    xcb_convert_selection(connection_, window_, selection_, askedType_, property_, askedTime_);
     xcb_flush(connection_);
     deadline_.start();
     return true;
@@ -90,7 +91,11 @@ class DropData final : public QObject, public QAbstractNativeEventFilter {
       case XCB_SELECTION_NOTIFY: {
         const auto* n = reinterpret_cast<const xcb_selection_notify_event_t*>(event);
         if (n->requestor != window_) return false;
-        if (done_) Answered(n->property);
+        // Only the answer to this request: a source that answers an
+        // earlier drop after it was given up on names that drop's time.
+        if (done_ && n->selection == selection_ && n->target == askedType_ &&
+            (n->time == askedTime_ || n->time == XCB_CURRENT_TIME))
+          Answered(n->property);
         return true;
       }
       case XCB_PROPERTY_NOTIFY: {
@@ -148,6 +153,8 @@ class DropData final : public QObject, public QAbstractNativeEventFilter {
   xcb_window_t window_;
   xcb_atom_t selection_, xdndDrop_, incr_, property_;
   xcb_timestamp_t dropTime_ = XCB_CURRENT_TIME;
+  xcb_atom_t askedType_ = XCB_ATOM_NONE;
+  xcb_timestamp_t askedTime_ = XCB_CURRENT_TIME;
   DropDataDone done_;
   bool incremental_ = false;
   QByteArray data_;
