@@ -84,7 +84,7 @@ USHORT ReadFileStatus(PCSZ pszName, HWND hwndOwner, StampFailure* pWhy) {
   CopyName(pszName, AppState.fileName);
   if (why.step == StampStep::kQuery) {
     WinAlarm(HWND_DESKTOP, WA_WARNING);
-    ShowFailure(hwndOwner, pszName, "Error %d accessing file information", why.rc);
+    ShowFailure(hwndOwner, pszName, FailureBoxText(StampStep::kQuery), why.rc);
     return 0;
   }
   return 1;
@@ -94,12 +94,12 @@ USHORT WriteFileStatus(PCSZ pszName, HWND hwndOwner, StampFailure* pWhy) {
   const StatusUpdate update = UpdateFileStatus(pszName, AppState.workingStatus);
   SetWhy(pWhy, FirstFailureOf(update));
   if (update.openRc != NO_ERROR) {
-    ShowFailure(hwndOwner, pszName, "Error %d accessing file for update", update.openRc);
+    ShowFailure(hwndOwner, pszName, FailureBoxText(StampStep::kOpenToUpdate), update.openRc);
     return 0;
   }
   if (update.updateRc != NO_ERROR)
-    ShowFailure(hwndOwner, pszName, "Error %d updating file information", update.updateRc);
+    ShowFailure(hwndOwner, pszName, FailureBoxText(StampStep::kUpdate), update.updateRc);
   if (update.closeRc != NO_ERROR)
-    ShowFailure(hwndOwner, pszName, "Error %d closing file", update.closeRc);
+    ShowFailure(hwndOwner, pszName, FailureBoxText(StampStep::kClose), update.closeRc);
   return update.updateRc == NO_ERROR && update.closeRc == NO_ERROR ? 1 : 0;
 }

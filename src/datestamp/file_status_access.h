@@ -27,6 +27,23 @@ struct StampFailure {
   USHORT rc = NO_ERROR;
 };
 
+// The box a failed step shows, "%d" for its code; none for the steps that
+// show no box of their own.
+constexpr PCSZ FailureBoxText(StampStep step) {
+  switch (step) {
+    case StampStep::kQuery:
+      return "Error %d accessing file information";
+    case StampStep::kOpenToUpdate:
+      return "Error %d accessing file for update";
+    case StampStep::kUpdate:
+      return "Error %d updating file information";
+    case StampStep::kClose:
+      return "Error %d closing file";
+    default:
+      return nullptr;
+  }
+}
+
 // The file's status into *pStatus (and first into *pAsRead, when given),
 // without a word to the user. The failure names the open or the query.
 StampFailure QueryFileStatus(PCSZ pszName, FILESTATUS* pAsRead, FILESTATUS* pStatus);
