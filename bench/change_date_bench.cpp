@@ -130,19 +130,25 @@ void BM_ReadAndWriteFileStatus(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAndWriteFileStatus)->Unit(benchmark::kMicrosecond);
 
+// The least a tool given a path does to stamp it: open, lock, fstat,
+// futimens (a new last-write time each turn, the access time left), close.
+void StampAsAToolDoes(const std::string& path, timespec (&times)[2], benchmark::State& state) {
+  const int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0) state.SkipWithError("open or lock failed");
+  struct stat st {};
+  if (fstat(fd, &st) != 0) state.SkipWithError("fstat failed");
+  times[1].tv_sec ^= 120;
+  if (futimens(fd, times) != 0) state.SkipWithError("futimens failed");
+  close(fd);
+}
+
 // The floor: the path opened for update without blocking, locked, its
 // status read, its last-write time set and the file closed, once each.
 void BM_OpenLockFstatFutimensClose(benchmark::State& state) {
   const std::string& path = BenchFile();
   timespec times[2] = {{0, UTIME_OMIT}, {660000000, 0}};
   for (auto _ : state) {
-    const int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0) state.SkipWithError("open or lock failed");
-    struct stat st {};
-    if (fstat(fd, &st) != 0) state.SkipWithError("fstat failed");
-    times[1].tv_sec ^= 120;
-    if (futimens(fd, times) != 0) state.SkipWithError("futimens failed");
-    close(fd);
+    StampAsAToolDoes(path, times, state);
   }
 }
 BENCHMARK(BM_OpenLockFstatFutimensClose)->Unit(benchmark::kMicrosecond);
@@ -153,19 +159,13 @@ void BM_ToolReadThenWrite(benchmark::State& state) {
   const std::string& path = BenchFile();
   timespec times[2] = {{0, UTIME_OMIT}, {660000000, 0}};
   for (auto _ : state) {
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 || flock(fd, LOCK_SH | LOCK_NB) != 0) state.SkipWithError("read open failed");
     struct statx sx {};
     if (statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
       state.SkipWithError("statx failed");
     close(fd);
-    fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0) state.SkipWithError("update open failed");
-    struct stat st {};
-    if (fstat(fd, &st) != 0) state.SkipWithError("fstat failed");
-    times[1].tv_sec ^= 120;
-    if (futimens(fd, times) != 0) state.SkipWithError("futimens failed");
-    close(fd);
+    StampAsAToolDoes(path, times, state);
   }
 }
 BENCHMARK(BM_ToolReadThenWrite)->Unit(benchmark::kMicrosecond);
